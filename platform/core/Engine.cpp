@@ -1,0 +1,713 @@
+#include "platform/core/Engine.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Reflection.h"
+
+namespace mm {
+namespace {
+Engine* g_current = nullptr;
+}
+
+Engine::Engine() {
+    if (g_current) throw std::logic_error("only one engine may exist at a time");
+    g_current = this;
+    auto scene = std::make_unique<Scene>();
+    scene->name = "Untitled";
+    activeScene_ = scene.get();
+    scenes_.push_back(std::move(scene));
+    auto persistent = std::make_unique<Scene>();
+    persistent->name = "DontDestroyOnLoad";
+    persistentScene_ = persistent.get();
+    scenes_.push_back(std::move(persistent));
+}
+
+Engine::~Engine() {
+    // Destroy roots last-first so callbacks still find the engine.
+    for (auto it = scenes_.rbegin(); it != scenes_.rend(); ++it) {
+        auto roots = (*it)->roots_;
+        for (auto r = roots.rbegin(); r != roots.rend(); ++r) DestroyObjectNow(*r);
+    }
+    for (auto& r : routines_)
+        if (r.handle) r.handle.destroy();
+    routines_.clear();
+    subsystems_.clear();
+    g_current = nullptr;
+}
+
+Engine& Engine::Current() {
+    if (!g_current) throw std::logic_error("no engine is running");
+    return *g_current;
+}
+
+bool Engine::HasCurrent() { return g_current != nullptr; }
+
+// ---------------------------------------------------------------- the frame
+
+void Engine::Frame(double realSeconds) {
+    Clock& c = clock_;
+    c.unscaledDeltaTime = static_cast<float>(realSeconds);
+    c.unscaledTime += realSeconds;
+    float scaled = static_cast<float>(realSeconds) * c.timeScale;
+    c.deltaTime = std::min(scaled, c.maximumDeltaTime * std::max(c.timeScale, 0.0f));
+    if (c.timeScale <= 0) c.deltaTime = 0;
+    c.time += c.deltaTime;
+    c.smoothDeltaTime = c.frameCount == 0 ? c.deltaTime : c.smoothDeltaTime * 0.8f + c.deltaTime * 0.2f;
+
+    // 1. input
+    for (auto& s : subsystems_) Guard(nullptr, "SampleInput", [&] { s->SampleInput(); });
+    // 2. physics steps
+    RunStarts();
+    RunFixedSteps();
+    // 3. Update, invokes, routines
+    RunStarts();
+    ForEachRunnable(kUpdate, "Update", [](Behaviour* b) { b->Update(); });
+    RunInvokes();
+    RunRoutines();
+    // 4. animation
+    for (auto& s : subsystems_) Guard(nullptr, "Animate", [&] { s->Animate(c.deltaTime); });
+    // 5. LateUpdate
+    ForEachRunnable(kLateUpdate, "LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
+    // 6. drawing
+    for (auto& s : subsystems_) Guard(nullptr, "Render", [&] { s->Render(); });
+    // 7. end of frame
+    EndOfFrame();
+    ++c.frameCount;
+}
+
+void Engine::RunFrames(int n, double fps) {
+    for (int i = 0; i < n; ++i) Frame(1.0 / fps);
+}
+
+void Engine::RunSeconds(double seconds, double fps) {
+    const double target = clock_.unscaledTime + seconds - 1e-9;
+    while (clock_.unscaledTime < target) Frame(1.0 / fps);
+}
+
+template <class Fn>
+void Engine::ForEachRunnable(CallbackList list, std::string_view callback, Fn&& fn) {
+    std::vector<Behaviour*>& v = lists_[list];
+    const size_t n = v.size();  // behaviours added during the pass wait for the next frame
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = v[i];
+        if (b && b->runnable_ && b->started_) Guard(b, callback, [&] { fn(b); });
+    }
+}
+
+void Engine::RunStarts() {
+    while (!pendingStart_.empty()) {
+        auto batch = std::move(pendingStart_);
+        pendingStart_.clear();
+        for (auto& ref : batch) {
+            Behaviour* b = ref.Get();
+            if (!b || b->started_ || !b->runnable_) {
+                if (b && !b->started_ && !b->destroying_) pendingStart_.push_back(b);  // waits until enabled
+                continue;
+            }
+            b->started_ = true;
+            Guard(b, "Start", [&] { b->Start(); });
+        }
+        // Behaviours that stay disabled keep waiting; stop when only those are left.
+        bool progress = std::any_of(pendingStart_.begin(), pendingStart_.end(), [](const Ref<Behaviour>& r) {
+            Behaviour* b = r.Get();
+            return b && b->runnable_ && !b->started_;
+        });
+        if (!progress) break;
+    }
+}
+
+void Engine::RunFixedSteps() {
+    Clock& c = clock_;
+    if (c.timeScale <= 0) return;
+    c.fixedAccumulator += c.deltaTime;
+    int steps = 0;
+    const float saved = c.deltaTime;
+    while (c.fixedAccumulator + 1e-7 >= c.fixedDeltaTime && steps < 16) {
+        c.inFixedStep = true;
+        c.deltaTime = c.fixedDeltaTime;
+        ForEachRunnable(kFixedUpdate, "FixedUpdate", [](Behaviour* b) { b->FixedUpdate(); });
+        for (auto& s : subsystems_) Guard(nullptr, "FixedStep", [&] { s->FixedStep(c.fixedDeltaTime); });
+        for (auto& s : subsystems_) Guard(nullptr, "AfterFixedStep", [&] { s->AfterFixedStep(); });
+        c.fixedTime += c.fixedDeltaTime;
+        c.fixedAccumulator -= c.fixedDeltaTime;
+        ++steps;
+    }
+    if (steps == 16) c.fixedAccumulator = 0;  // never spiral after a long stall
+    c.inFixedStep = false;
+    c.deltaTime = saved;
+}
+
+void Engine::RunInvokes() {
+    // Due invokes run in due order; repeating ones are rescheduled, at most once per frame.
+    std::vector<size_t> due;
+    for (size_t i = 0; i < invokes_.size(); ++i)
+        if (!invokes_[i].cancelled && invokes_[i].due <= clock_.time + 1e-9) due.push_back(i);
+    std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
+        const auto &x = invokes_[a], &y = invokes_[b];
+        return x.due != y.due ? x.due < y.due : x.seq < y.seq;
+    });
+    std::vector<uint64_t> seqs;
+    for (size_t i : due) seqs.push_back(invokes_[i].seq);
+    for (uint64_t seq : seqs) {
+        auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](const InvokeRec& r) { return r.seq == seq; });
+        if (it == invokes_.end() || it->cancelled) continue;
+        Behaviour* b = it->owner.Get();
+        const std::string op = it->op;
+        if (!b) {
+            it->cancelled = true;
+            continue;
+        }
+        if (it->repeating) {
+            it->due += std::max(it->rate, 1e-4f);
+            if (it->due <= clock_.time) it->due = clock_.time + std::max(it->rate, 1e-4f);
+        } else {
+            it->cancelled = true;
+        }
+        const TypeDesc* type = Types().TypeOf(*b);
+        Guard(b, op, [&] {
+            std::string why;
+            if (!type || !type->Call(b, op, Arg{}, &why)) LogError("Invoke: " + b->DebugName() + " has no operation " + op + " (" + why + ")");
+        });
+    }
+    std::erase_if(invokes_, [](const InvokeRec& r) { return r.cancelled; });
+}
+
+bool Engine::WaitOver(const RoutineRec& r) const {
+    const RoutineWait& w = r.handle.promise().wait;
+    switch (w.kind) {
+        case RoutineWait::Kind::NextFrame: return clock_.frameCount >= r.resumeFrame;
+        case RoutineWait::Kind::ScaledSeconds: return clock_.time + 1e-9 >= w.until;
+        case RoutineWait::Kind::RealSeconds: return clock_.unscaledTime + 1e-9 >= w.until;
+        case RoutineWait::Kind::Until: return !w.predicate || w.predicate();
+        case RoutineWait::Kind::Async: return !w.operation || w.operation->isDone();
+    }
+    return true;
+}
+
+bool Engine::Resume(RoutineRec& r) {
+    Behaviour* owner = r.owner.Get();
+    executingRoutine_ = r.id;
+    Guard(owner, "routine", [&] {
+        r.handle.resume();
+        if (auto e = r.handle.promise().exception) {
+            r.handle.promise().exception = nullptr;
+            r.stopped = true;
+            std::rethrow_exception(e);
+        }
+    });
+    executingRoutine_ = 0;
+    if (r.handle.done()) r.stopped = true;
+    r.resumeFrame = clock_.frameCount + 1;
+    return !r.stopped;
+}
+
+void Engine::RunRoutines() {
+    const size_t n = routines_.size();
+    for (size_t i = 0; i < n && i < routines_.size(); ++i) {
+        if (routines_[i].stopped) continue;
+        Behaviour* owner = routines_[i].owner.Get();
+        if (!owner || !owner->gameObject()->activeInHierarchy()) {
+            routines_[i].stopped = true;
+            continue;
+        }
+        bool over = false;
+        Guard(owner, "routine wait", [&] { over = WaitOver(routines_[i]); });
+        if (!over) continue;
+        // Resume may start routines (routines_ grows): work on a copy of the record, then write it back.
+        RoutineRec rec = routines_[i];
+        Resume(rec);
+        auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineRec& r) { return r.id == rec.id; });
+        if (it != routines_.end()) {
+            bool stoppedMeanwhile = it->stopped;
+            *it = rec;
+            it->stopped = it->stopped || stoppedMeanwhile;
+        }
+    }
+    for (auto& r : routines_)
+        if (r.stopped && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    std::erase_if(routines_, [](const RoutineRec& r) { return !r.handle; });
+}
+
+RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine) {
+    if (!routine.Valid()) return {};
+    if (!owner->gameObject()->activeInHierarchy()) {
+        LogWarning("Routine could not be started because " + owner->DebugName() + " is inactive");
+        return {};
+    }
+    RoutineRec rec{nextRoutineId_++, owner, routine.Release()};
+    const uint64_t id = rec.id;
+    const uint64_t outer = executingRoutine_;
+    Resume(rec);
+    executingRoutine_ = outer;
+    if (rec.stopped) {
+        rec.handle.destroy();
+        return {id};
+    }
+    routines_.push_back(rec);
+    return {id};
+}
+
+void Engine::StopRoutine(RoutineHandle h) {
+    for (auto& r : routines_)
+        if (r.id == h.id) r.stopped = true;
+    // Stopped routines are freed by the next routine pass; a running one finishes its step first.
+    if (!executingRoutine_) {
+        for (auto& r : routines_)
+            if (r.stopped && r.handle) {
+                r.handle.destroy();
+                r.handle = {};
+            }
+        std::erase_if(routines_, [](const RoutineRec& r) { return !r.handle; });
+    }
+}
+
+void Engine::StopRoutines(const Behaviour* owner) {
+    for (auto& r : routines_)
+        if (r.owner.id() == owner->id()) StopRoutine({r.id});
+}
+
+void Engine::AddInvoke(Behaviour* owner, std::string_view op, float delay, float rate, bool repeating) {
+    invokes_.push_back(InvokeRec{owner, std::string(op), clock_.time + std::max(delay, 0.0f), rate, repeating, nextInvokeSeq_++});
+}
+
+void Engine::CancelInvokes(const Behaviour* owner, std::string_view op) {
+    for (auto& r : invokes_)
+        if (r.owner.id() == owner->id() && (op.empty() || r.op == op)) r.cancelled = true;
+}
+
+bool Engine::HasInvoke(const Behaviour* owner, std::string_view op) const {
+    return std::any_of(invokes_.begin(), invokes_.end(), [&](const InvokeRec& r) {
+        return !r.cancelled && r.owner.id() == owner->id() && (op.empty() || r.op == op);
+    });
+}
+
+void Engine::ReportCallbackError(const Object* who, std::string_view callback, const char* what) {
+    std::string where = who ? who->DebugName() : std::string("engine");
+    if (auto* c = dynamic_cast<const Component*>(who)) where = c->TypeName() + " on " + c->gameObject()->Path();
+    LogError("Exception in " + where + " " + std::string(callback) + ": " + what);
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* Engine::CreateObject(std::string name, Scene* scene) {
+    auto go = std::unique_ptr<GameObject>(new GameObject());
+    GameObject* raw = go.get();
+    raw->name = std::move(name);
+    raw->engineIndex_ = objects_.size();
+    objects_.push_back(std::move(go));
+    raw->transform_ = static_cast<Transform*>(raw->Attach(std::unique_ptr<Component>(new Transform())));
+    AddRoot(raw, scene ? scene : activeScene_);
+    raw->activeInHierarchy_ = raw->activeSelf_;
+    return raw;
+}
+
+void Engine::AddRoot(GameObject* go, Scene* scene) {
+    go->scene_ = scene;
+    scene->roots_.push_back(go);
+}
+
+void Engine::RemoveRoot(GameObject* go) {
+    if (!go->scene_) return;
+    std::erase(go->scene_->roots_, go);
+}
+
+std::vector<GameObject*> Engine::AllObjects() const {
+    std::vector<GameObject*> out;
+    for (auto& o : objects_)
+        if (o) out.push_back(o.get());
+    return out;
+}
+
+void Engine::Register(Behaviour* b) {
+    const TypeDesc* d = Types().TypeOf(*b);
+    const bool flags[kCallbackLists] = {!d || d->hasUpdate, !d || d->hasFixedUpdate, !d || d->hasLateUpdate};
+    for (int l = 0; l < kCallbackLists; ++l) {
+        b->listSlot_[l] = flags[l] ? lists_[l].size() : Behaviour::kNoSlot;
+        if (flags[l]) lists_[l].push_back(b);
+    }
+}
+
+void Engine::Unregister(Behaviour* b) {
+    for (int l = 0; l < kCallbackLists; ++l)
+        if (b->listSlot_[l] != Behaviour::kNoSlot) lists_[l][b->listSlot_[l]] = nullptr;
+    needsCompact_ = true;
+}
+
+void Engine::UpdateRunnable(Behaviour* b) {
+    if (batchDepth_ > 0) {
+        batchPending_.push_back(b);
+        return;
+    }
+    GameObject* go = b->gameObject();
+    const bool active = go->activeInHierarchy_ && !b->destroying_ && !go->destroying_;
+    Ref<Behaviour> ref(b);
+    if (active && !b->awoken_) {
+        b->awoken_ = true;
+        Guard(b, "Awake", [&] { b->Awake(); });
+        if (!ref.Alive()) return;
+    }
+    const bool want = active && b->enabled_ && b->awoken_;
+    if (want && !b->enabledCalled_) {
+        b->enabledCalled_ = true;
+        b->runnable_ = true;
+        if (!b->started_) pendingStart_.push_back(b);
+        Guard(b, "OnEnable", [&] { b->OnEnable(); });
+    } else if (!want && b->enabledCalled_) {
+        b->enabledCalled_ = false;
+        b->runnable_ = false;
+        Guard(b, "OnDisable", [&] { b->OnDisable(); });
+    }
+    if (ref.Alive()) b->runnable_ = b->enabledCalled_;
+}
+
+void Engine::EndBatch() {
+    if (--batchDepth_ > 0) return;
+    auto pending = std::move(batchPending_);
+    batchPending_.clear();
+    for (auto& ref : pending)
+        if (Behaviour* b = ref.Get()) UpdateRunnable(b);
+}
+
+void Engine::OnHierarchyActiveChanged(GameObject* go) {
+    // Pre-order walk: recompute, then tell the behaviours.
+    const bool parentActive = !go->transform_->parent() || go->transform_->parent()->gameObject()->activeInHierarchy_;
+    const bool now = go->activeSelf_ && parentActive;
+    if (now != go->activeInHierarchy_) {
+        go->activeInHierarchy_ = now;
+        Ref<GameObject> keep(go);
+        for (size_t i = 0; i < go->components_.size() && keep.Alive(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
+                UpdateRunnable(b);
+                if (!now) StopRoutines(b);
+            }
+        if (!keep.Alive()) return;
+    }
+    auto children = go->transform_->children();
+    for (Transform* t : children) OnHierarchyActiveChanged(t->gameObject());
+}
+
+void Engine::Destroy(Object* target, float delay) {
+    if (!target) return;
+    if (delay > 0) delayedDestroys_.push_back({target->id(), clock_.time + delay});
+    else destroyQueue_.push_back(target->id());
+}
+
+void Engine::DestroyImmediate(Object* target) {
+    if (!target) return;
+    if (auto* go = dynamic_cast<GameObject*>(target)) DestroyObjectNow(go);
+    else if (auto* c = dynamic_cast<Component*>(target)) DestroyComponentNow(c);
+}
+
+void Engine::DestroyComponentNow(Component* c) {
+    if (dynamic_cast<Transform*>(c)) {
+        LogError("A transform cannot be destroyed on its own: destroy " + c->gameObject()->Path() + " instead");
+        return;
+    }
+    GameObject* go = c->gameObject();
+    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+        if (b->destroying_) return;
+        b->destroying_ = true;
+        Ref<Behaviour> ref(b);
+        if (b->enabledCalled_) {
+            b->enabledCalled_ = false;
+            b->runnable_ = false;
+            Guard(b, "OnDisable", [&] { b->OnDisable(); });
+        }
+        if (!ref.Alive()) return;
+        StopRoutines(b);
+        CancelInvokes(b, {});
+        if (b->awoken_) Guard(b, "OnDestroy", [&] { b->OnDestroy(); });
+        if (!ref.Alive()) return;
+    }
+    auto& list = go->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
+    if (it != list.end()) {
+        std::unique_ptr<Component> dead = std::move(*it);
+        list.erase(it);
+    }
+}
+
+void Engine::DestroyObjectNow(GameObject* go) {
+    if (!go || go->destroying_) return;
+    // Collect the subtree, mark it, then run callbacks before anything is freed.
+    std::vector<GameObject*> subtree;
+    std::vector<GameObject*> stack{go};
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        subtree.push_back(g);
+        for (auto it = g->transform_->children_.rbegin(); it != g->transform_->children_.rend(); ++it) stack.push_back((*it)->gameObject());
+    }
+    std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
+    for (GameObject* g : subtree) g->destroying_ = true;
+    for (auto& r : refs) {
+        GameObject* g = r.Get();
+        if (!g) continue;
+        for (size_t i = 0; i < g->components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) {
+                b->destroying_ = true;
+                StopRoutines(b);
+                CancelInvokes(b, {});
+                if (b->enabledCalled_) {
+                    b->enabledCalled_ = false;
+                    b->runnable_ = false;
+                    Guard(b, "OnDisable", [&] { b->OnDisable(); });
+                }
+            }
+    }
+    for (auto& r : refs) {
+        GameObject* g = r.Get();
+        if (!g) continue;
+        for (size_t i = 0; i < g->components_.size(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()))
+                if (b->awoken_) Guard(b, "OnDestroy", [&] { b->OnDestroy(); });
+    }
+    for (auto& s : subsystems_)
+        for (auto& r : refs)
+            if (GameObject* g = r.Get()) s->OnObjectDestroyed(*g);
+    if (!refs.front().Alive()) return;
+    // Unlink the top from its parent or scene, then free deepest first.
+    if (go->transform_->parent_) go->transform_->parent_->DetachChild(go->transform_);
+    else RemoveRoot(go);
+    for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
+        GameObject* g = it->Get();
+        if (!g) continue;
+        size_t idx = g->engineIndex_;
+        // Free components before the object so their destructors still see it.
+        while (!g->components_.empty()) g->components_.pop_back();
+        objects_[idx].reset();
+        needsCompact_ = true;
+    }
+}
+
+void Engine::DontDestroyOnLoad(GameObject* go) {
+    if (!go) return;
+    Transform* root = go->transform_->root();
+    if (root != go->transform_) {
+        LogWarning("DontDestroyOnLoad only works for root objects: " + go->Path());
+        return;
+    }
+    if (go->scene_ == persistentScene_) return;
+    RemoveRoot(go);
+    AddRoot(go, persistentScene_);
+}
+
+void Engine::Compact() {
+    if (!needsCompact_) return;
+    needsCompact_ = false;
+    for (int l = 0; l < kCallbackLists; ++l) {
+        auto& v = lists_[l];
+        std::erase(v, nullptr);
+        for (size_t i = 0; i < v.size(); ++i) v[i]->listSlot_[l] = i;
+    }
+    size_t w = 0;
+    for (size_t r = 0; r < objects_.size(); ++r) {
+        if (!objects_[r]) continue;
+        objects_[r]->engineIndex_ = w;
+        if (w != r) objects_[w] = std::move(objects_[r]);
+        ++w;
+    }
+    objects_.resize(w);
+}
+
+void Engine::EndOfFrame() {
+    for (auto& [id, due] : delayedDestroys_)
+        if (due <= clock_.time + 1e-9) {
+            destroyQueue_.push_back(id);
+            id = ObjectId{};
+        }
+    std::erase_if(delayedDestroys_, [](auto& p) { return p.first.index == 0; });
+    while (!destroyQueue_.empty()) {
+        auto queue = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        for (ObjectId id : queue) DestroyImmediate(Object::Lookup(id));
+    }
+    // Async loads advance one step a frame; the load itself happens here.
+    for (auto& p : pendingLoads_)
+        if (p.op && !p.op->done_ && p.op->framesLeft_ > 0) {
+            --p.op->framesLeft_;
+            p.op->progress_ = std::min(0.9f, p.op->progress_ + 0.1f);
+        }
+    auto ready = std::find_if(pendingLoads_.begin(), pendingLoads_.end(), [](const PendingLoad& p) { return !p.op || p.op->framesLeft_ == 0; });
+    if (ready != pendingLoads_.end()) {
+        PendingLoad load = *ready;
+        pendingLoads_.erase(pendingLoads_.begin(), ready + 1);  // a newer request replaces older ones
+        PerformLoad(load.buildIndex);
+        if (load.op) {
+            load.op->progress_ = 1;
+            load.op->done_ = true;
+        }
+    }
+    Compact();
+}
+
+// ---------------------------------------------------------------- finding
+
+std::vector<Scene*> Engine::loadedScenes() const {
+    std::vector<Scene*> out;
+    for (auto& s : scenes_)
+        if (s.get() != persistentScene_) out.push_back(s.get());
+    out.push_back(persistentScene_);
+    return out;
+}
+
+std::vector<GameObject*> Engine::HierarchyOrder() const {
+    std::vector<GameObject*> out;
+    std::vector<GameObject*> stack;
+    for (Scene* s : loadedScenes()) {
+        for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(*it);
+        while (!stack.empty()) {
+            GameObject* g = stack.back();
+            stack.pop_back();
+            out.push_back(g);
+            auto& ch = g->transform_->children_;
+            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
+        }
+    }
+    return out;
+}
+
+GameObject* Engine::FindByPath(std::string_view path, bool includeInactive) const {
+    if (!path.empty() && path.front() == '/') path.remove_prefix(1);
+    const size_t slash = path.find('/');
+    const std::string_view rootName = path.substr(0, slash);
+    for (Scene* s : loadedScenes())
+        for (GameObject* r : s->roots_) {
+            if (r->name != rootName || r->destroying_) continue;
+            if (!includeInactive && !r->activeInHierarchy_) continue;
+            if (slash == std::string_view::npos) return r;
+            Transform* t = r->transform_->Find(path.substr(slash + 1));
+            if (t && (includeInactive || t->gameObject()->activeInHierarchy_)) return t->gameObject();
+        }
+    return nullptr;
+}
+
+GameObject* Engine::Find(std::string_view nameOrPath) const {
+    if (nameOrPath.find('/') != std::string_view::npos) return FindByPath(nameOrPath, false);
+    for (GameObject* g : HierarchyOrder())
+        if (g->activeInHierarchy_ && !g->destroying_ && g->name == nameOrPath) return g;
+    return nullptr;
+}
+
+GameObject* Engine::FindWithTag(std::string_view tag) const {
+    for (GameObject* g : HierarchyOrder())
+        if (g->activeInHierarchy_ && !g->destroying_ && g->tag == tag) return g;
+    return nullptr;
+}
+
+std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
+    std::vector<GameObject*> out;
+    for (GameObject* g : HierarchyOrder())
+        if (g->activeInHierarchy_ && !g->destroying_ && g->tag == tag) out.push_back(g);
+    return out;
+}
+
+// ---------------------------------------------------------------- scenes
+
+int Engine::BuildIndexOf(std::string_view name) const {
+    for (size_t i = 0; i < buildList_.size(); ++i)
+        if (buildList_[i].name == name) return static_cast<int>(i);
+    return -1;
+}
+
+bool Engine::LoadScene(std::string_view name) {
+    int index = BuildIndexOf(name);
+    if (index < 0) {
+        LogError("Scene '" + std::string(name) + "' is not in the build list");
+        return false;
+    }
+    return LoadScene(index);
+}
+
+bool Engine::LoadScene(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        LogError("No scene at build index " + std::to_string(buildIndex));
+        return false;
+    }
+    pendingLoads_.push_back({buildIndex, nullptr});
+    return true;
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(std::string_view name) {
+    int index = BuildIndexOf(name);
+    if (index < 0) {
+        LogError("Scene '" + std::string(name) + "' is not in the build list");
+        return nullptr;
+    }
+    return LoadSceneAsync(index);
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(int buildIndex) {
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+        LogError("No scene at build index " + std::to_string(buildIndex));
+        return nullptr;
+    }
+    auto op = std::make_shared<AsyncOperation>();
+    op->framesLeft_ = 10;
+    pendingLoads_.push_back({buildIndex, op});
+    return op;
+}
+
+bool Engine::LoadSceneNow(std::string_view name) {
+    int index = BuildIndexOf(name);
+    if (index < 0) {
+        LogError("Scene '" + std::string(name) + "' is not in the build list");
+        return false;
+    }
+    PerformLoad(index);
+    return lastLoadError_.empty();
+}
+
+void Engine::PerformLoad(int buildIndex) {
+    // Unload the active scene (and any other non-persistent one).
+    std::vector<std::unique_ptr<Scene>> old;
+    for (auto& s : scenes_)
+        if (s.get() != persistentScene_) old.push_back(std::move(s));
+    std::erase(scenes_, nullptr);
+    for (auto& s : old) {
+        auto roots = s->roots_;
+        for (auto r = roots.rbegin(); r != roots.rend(); ++r) DestroyObjectNow(*r);
+        s->loaded_ = false;
+        sceneUnloaded.Raise(s->name);
+    }
+    auto scene = std::make_unique<Scene>();
+    scene->name = buildList_[buildIndex].name;
+    scene->path = buildList_[buildIndex].path;
+    scene->buildIndex = buildIndex;
+    activeScene_ = scene.get();
+    scenes_.insert(scenes_.begin(), std::move(scene));
+    lastLoadError_.clear();
+    if (sceneBuilder) {
+        try {
+            sceneBuilder(*activeScene_);
+        } catch (const ContentError& e) {
+            lastLoadError_ = e.what();
+            LogError("Scene '" + activeScene_->name + "' did not load: " + lastLoadError_);
+        }
+    }
+    sceneLoaded.Raise(*activeScene_);
+}
+
+// ---------------------------------------------------------------- free functions
+
+GameObject* Find(std::string_view n) { return Engine::Current().Find(n); }
+GameObject* FindWithTag(std::string_view t) { return Engine::Current().FindWithTag(t); }
+std::vector<GameObject*> FindGameObjectsWithTag(std::string_view t) { return Engine::Current().FindGameObjectsWithTag(t); }
+void Destroy(Object* target, float delay) { Engine::Current().Destroy(target, delay); }
+void DestroyImmediate(Object* target) { Engine::Current().DestroyImmediate(target); }
+void DontDestroyOnLoad(GameObject* go) { Engine::Current().DontDestroyOnLoad(go); }
+
+namespace SceneManager {
+void LoadScene(std::string_view name) { Engine::Current().LoadScene(name); }
+void LoadScene(int buildIndex) { Engine::Current().LoadScene(buildIndex); }
+std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name) { return Engine::Current().LoadSceneAsync(name); }
+std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) { return Engine::Current().LoadSceneAsync(buildIndex); }
+Scene& GetActiveScene() { return *Engine::Current().activeScene(); }
+int sceneCountInBuildSettings() { return static_cast<int>(Engine::Current().buildList().size()); }
+}  // namespace SceneManager
+
+}  // namespace mm

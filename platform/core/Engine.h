@@ -1,0 +1,325 @@
+#pragma once
+// The engine: owns every object, runs the frame in its fixed order, keeps time, invokes, routines,
+// destruction and scene loading. One engine is current at a time; game code reaches it through the
+// free functions at the bottom and through Time.
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Routine.h"
+#include "platform/core/Scene.h"
+
+namespace mm {
+
+/// A part of the engine that hooks into the frame (physics, animation, drawing, input, audio).
+class Subsystem {
+public:
+    virtual ~Subsystem() = default;
+    /// Step 1: read devices.
+    virtual void SampleInput() {}
+    /// Inside step 2, after FixedUpdate: advance the simulation by dt scaled seconds.
+    virtual void FixedStep(float /*dt*/) {}
+    /// Inside step 2, after the simulation: deliver contact callbacks.
+    virtual void AfterFixedStep() {}
+    /// Step 4: animation.
+    virtual void Animate(float /*dt*/) {}
+    /// Step 6: drawing (windowed or offscreen).
+    virtual void Render() {}
+    /// An object is about to be freed.
+    virtual void OnObjectDestroyed(GameObject& /*go*/) {}
+};
+
+/// Subscribers to an engine event.
+template <class... A>
+class Event {
+public:
+    /// Adds a listener; returns its id for Remove.
+    int Add(std::function<void(A...)> fn) {
+        listeners_.push_back({++next_, std::move(fn)});
+        return next_;
+    }
+    /// Removes a listener by id.
+    void Remove(int id) { std::erase_if(listeners_, [id](auto& l) { return l.first == id; }); }
+    /// Calls every listener (a copy, so listeners may add or remove).
+    void Raise(A... args) {
+        auto copy = listeners_;
+        for (auto& l : copy) l.second(args...);
+    }
+
+private:
+    std::vector<std::pair<int, std::function<void(A...)>>> listeners_;
+    int next_ = 0;
+};
+
+/// The clock of one engine.
+struct Clock {
+    double time = 0;              ///< scaled seconds
+    double unscaledTime = 0;      ///< real seconds
+    double fixedTime = 0;         ///< scaled seconds covered by physics steps
+    float deltaTime = 0;          ///< this frame, scaled
+    float unscaledDeltaTime = 0;  ///< this frame, real
+    float smoothDeltaTime = 0;    ///< smoothed deltaTime
+    float fixedDeltaTime = 0.02f; ///< physics step, scaled seconds
+    float timeScale = 1;          ///< 0 freezes scaled time
+    float maximumDeltaTime = 0.3333f;  ///< cap on a frame's scaled time
+    int frameCount = 0;           ///< frames run
+    bool inFixedStep = false;     ///< inside FixedUpdate / physics
+    double fixedAccumulator = 0;
+};
+
+/// The runtime that runs a game.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The current engine; throws when there is none.
+    static Engine& Current();
+    /// True when an engine exists.
+    static bool HasCurrent();
+
+    // ---- the frame ----
+    /// Runs one frame that covers `realSeconds` of real time.
+    void Frame(double realSeconds);
+    /// Runs n frames of 1/fps seconds each.
+    void RunFrames(int n, double fps = 60);
+    /// Runs frames of 1/fps until `seconds` of real time have passed.
+    void RunSeconds(double seconds, double fps = 60);
+    /// The clock.
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+
+    // ---- subsystems ----
+    /// Adds a subsystem; the engine owns it and calls it each frame in order of addition.
+    template <class T, class... A>
+    T* AddSubsystem(A&&... args) {
+        auto p = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = p.get();
+        subsystems_.push_back(std::move(p));
+        return raw;
+    }
+    /// The subsystem of type T, or null.
+    template <class T>
+    T* GetSubsystem() const {
+        for (auto& s : subsystems_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
+
+    // ---- objects ----
+    /// A new, empty object at the root of the scene (the active one by default).
+    GameObject* CreateObject(std::string name, Scene* scene = nullptr);
+    /// Destroys an object or component at the end of the frame, or after `delay` seconds of scaled time.
+    void Destroy(Object* target, float delay = 0);
+    /// Destroys an object or component now.
+    void DestroyImmediate(Object* target);
+    /// Keeps a root object (and its hierarchy) alive across scene loads.
+    void DontDestroyOnLoad(GameObject* go);
+    /// Every live object, in creation order.
+    std::vector<GameObject*> AllObjects() const;
+
+    /// While a batch is open, new behaviours wait for Awake/OnEnable until it closes (used by content
+    /// loading so references are set before any callback runs).
+    void BeginBatch() { ++batchDepth_; }
+    void EndBatch();
+
+    // ---- finding ----
+    /// An active object by name, or by "root/child" path from a root; null when none.
+    GameObject* Find(std::string_view nameOrPath) const;
+    /// An object by "root/child/..." path, inactive ones too when asked.
+    GameObject* FindByPath(std::string_view path, bool includeInactive) const;
+    /// The first active object with the tag.
+    GameObject* FindWithTag(std::string_view tag) const;
+    /// Every active object with the tag.
+    std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    /// The first component of type T on an active object (any object when includeInactive).
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* go : HierarchyOrder())
+            if (includeInactive || go->activeInHierarchy())
+                if (T* t = go->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    /// Every component of type T on active objects.
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* go : HierarchyOrder())
+            if (includeInactive || go->activeInHierarchy())
+                for (T* t : go->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+    /// Every object of the loaded scenes, scene by scene, depth first.
+    std::vector<GameObject*> HierarchyOrder() const;
+
+    // ---- scenes ----
+    /// The scenes that can be loaded by name or index.
+    void SetBuildList(std::vector<BuildEntry> entries) { buildList_ = std::move(entries); }
+    const std::vector<BuildEntry>& buildList() const { return buildList_; }
+    /// Fills a freshly created scene from its content file (set by the content loader).
+    std::function<void(Scene&)> sceneBuilder;
+    /// The active scene (never null).
+    Scene* activeScene() const { return activeScene_; }
+    /// The scene that holds objects kept across loads.
+    Scene* persistentScene() const { return persistentScene_; }
+    /// Every loaded scene, the persistent one last.
+    std::vector<Scene*> loadedScenes() const;
+    /// Replaces the active scene at the end of this frame; false when no such scene is in the build list.
+    bool LoadScene(std::string_view name);
+    bool LoadScene(int buildIndex);
+    /// Loads over several frames; the operation's progress rises to 1 when the new scene is active.
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+    std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+    /// Replaces the active scene now (tests and start-up); false when the name is unknown.
+    bool LoadSceneNow(std::string_view name);
+    /// Raised after a scene has been loaded and made active.
+    Event<Scene&> sceneLoaded;
+    /// Raised after a scene's objects have been destroyed.
+    Event<const std::string&> sceneUnloaded;
+    /// The error of the last failed scene load (empty when it succeeded).
+    const std::string& lastLoadError() const { return lastLoadError_; }
+
+    // ---- the guard ----
+    /// Runs fn; an exception is logged at error level with the object and callback name, and the game goes on.
+    template <class Fn>
+    bool Guard(const Object* who, std::string_view callback, Fn&& fn) {
+        try {
+            fn();
+            return true;
+        } catch (const std::exception& e) {
+            ReportCallbackError(who, callback, e.what());
+        } catch (...) {
+            ReportCallbackError(who, callback, "unknown exception");
+        }
+        return false;
+    }
+
+    // ---- used by Behaviour ----
+    RoutineHandle StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(RoutineHandle h);
+    void StopRoutines(const Behaviour* owner);
+    void AddInvoke(Behaviour* owner, std::string_view op, float delay, float rate, bool repeating);
+    void CancelInvokes(const Behaviour* owner, std::string_view op);
+    bool HasInvoke(const Behaviour* owner, std::string_view op) const;
+    void Register(Behaviour* b);
+    void Unregister(Behaviour* b);
+    void UpdateRunnable(Behaviour* b);
+    void OnHierarchyActiveChanged(GameObject* go);
+
+private:
+    enum CallbackList { kUpdate, kFixedUpdate, kLateUpdate, kCallbackLists };
+    struct RoutineRec {
+        uint64_t id;
+        Ref<Behaviour> owner;
+        Routine::Handle handle;
+        int resumeFrame = 0;  // for NextFrame waits
+        bool stopped = false;
+    };
+    struct InvokeRec {
+        Ref<Behaviour> owner;
+        std::string op;
+        double due;
+        float rate;
+        bool repeating;
+        uint64_t seq;
+        bool cancelled = false;
+    };
+    struct PendingLoad {
+        int buildIndex;
+        std::shared_ptr<AsyncOperation> op;
+    };
+
+    void ReportCallbackError(const Object* who, std::string_view callback, const char* what);
+    void RunStarts();
+    template <class Fn>
+    void ForEachRunnable(CallbackList list, std::string_view callback, Fn&& fn);
+    void RunFixedSteps();
+    void RunInvokes();
+    void RunRoutines();
+    bool Resume(RoutineRec& r);
+    bool WaitOver(const RoutineRec& r) const;
+    void EndOfFrame();
+    void DestroyObjectNow(GameObject* go);
+    void DestroyComponentNow(Component* c);
+    void Compact();
+    int BuildIndexOf(std::string_view name) const;
+    void PerformLoad(int buildIndex);
+    void AddRoot(GameObject* go, Scene* scene);
+    void RemoveRoot(GameObject* go);
+    friend class GameObject;
+    friend class Transform;
+
+    Clock clock_;
+    std::vector<std::unique_ptr<Subsystem>> subsystems_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<std::unique_ptr<Scene>> scenes_;
+    Scene* activeScene_ = nullptr;
+    Scene* persistentScene_ = nullptr;
+    std::vector<BuildEntry> buildList_;
+    // Behaviours that override each per-frame callback, in creation order; null when freed. Types that
+    // leave a callback alone are never visited for it (10,000 idle behaviours cost nothing).
+    std::vector<Behaviour*> lists_[kCallbackLists];
+    std::vector<Ref<Behaviour>> pendingStart_;
+    std::vector<Ref<Behaviour>> batchPending_;
+    int batchDepth_ = 0;
+    std::vector<RoutineRec> routines_;
+    uint64_t nextRoutineId_ = 1;
+    uint64_t executingRoutine_ = 0;
+    std::vector<InvokeRec> invokes_;
+    uint64_t nextInvokeSeq_ = 1;
+    std::vector<std::pair<ObjectId, double>> delayedDestroys_;
+    std::vector<ObjectId> destroyQueue_;
+    std::vector<PendingLoad> pendingLoads_;
+    std::string lastLoadError_;
+    bool needsCompact_ = false;
+};
+
+// ---- what game code calls ----
+
+/// An active object by name or path; null when none.
+GameObject* Find(std::string_view nameOrPath);
+/// The first active object with the tag; null when none.
+GameObject* FindWithTag(std::string_view tag);
+/// Every active object with the tag.
+std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag);
+/// Destroys at the end of the frame or after a delay in scaled seconds.
+void Destroy(Object* target, float delay = 0);
+template <class T>
+void Destroy(const Ref<T>& target, float delay = 0) {
+    if (T* t = target.Get()) Destroy(t, delay);
+}
+/// Destroys now.
+void DestroyImmediate(Object* target);
+/// Keeps the object across scene loads.
+void DontDestroyOnLoad(GameObject* go);
+/// The first component of type T in the loaded scenes.
+template <class T>
+T* FindObjectOfType(bool includeInactive = false) {
+    return Engine::Current().FindObjectOfType<T>(includeInactive);
+}
+
+/// Scene changes as the game asks for them.
+namespace SceneManager {
+/// Loads the scene of that name at the end of the frame.
+void LoadScene(std::string_view name);
+/// Loads the scene at that build index at the end of the frame.
+void LoadScene(int buildIndex);
+/// Starts an asynchronous load.
+std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name);
+std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex);
+/// The active scene.
+Scene& GetActiveScene();
+/// Number of scenes in the build list.
+int sceneCountInBuildSettings();
+}  // namespace SceneManager
+
+}  // namespace mm
