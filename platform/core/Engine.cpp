@@ -47,6 +47,7 @@ bool Engine::HasCurrent() { return g_current != nullptr; }
 
 void Engine::Frame(double realSeconds) {
     Clock& c = clock_;
+    inFrame_ = true;
     c.unscaledDeltaTime = static_cast<float>(realSeconds);
     c.unscaledTime += realSeconds;
     float scaled = static_cast<float>(realSeconds) * c.timeScale;
@@ -74,6 +75,7 @@ void Engine::Frame(double realSeconds) {
     // 7. end of frame
     EndOfFrame();
     ++c.frameCount;
+    inFrame_ = false;
 }
 
 void Engine::RunFrames(int n, double fps) {
@@ -187,7 +189,6 @@ bool Engine::WaitOver(const RoutineRec& r) const {
 
 bool Engine::Resume(RoutineRec& r) {
     Behaviour* owner = r.owner.Get();
-    executingRoutine_ = r.id;
     Guard(owner, "routine", [&] {
         r.handle.resume();
         if (auto e = r.handle.promise().exception) {
@@ -196,13 +197,36 @@ bool Engine::Resume(RoutineRec& r) {
             std::rethrow_exception(e);
         }
     });
-    executingRoutine_ = 0;
     if (r.handle.done()) r.stopped = true;
-    r.resumeFrame = clock_.frameCount + 1;
+    // Between frames (start-up, tests) the next frame is the coming one; inside a frame it is the one after.
+    r.resumeFrame = clock_.frameCount + (inFrame_ ? 1 : 0);
     return !r.stopped;
 }
 
+void Engine::StepRoutine(size_t index) {
+    // The step may start routines (routines_ grows) or stop this one: work on a copy, then write it back.
+    RoutineRec rec = routines_[index];
+    Resume(rec);
+    auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineRec& r) { return r.id == rec.id; });
+    if (it != routines_.end()) {
+        const bool stoppedMeanwhile = it->stopped;
+        *it = rec;
+        it->stopped = it->stopped || stoppedMeanwhile;
+    }
+}
+
+void Engine::FreeStoppedRoutines() {
+    for (auto& r : routines_)
+        if (r.stopped && r.handle) {
+            r.handle.destroy();
+            r.handle = {};
+        }
+    std::erase_if(routines_, [](const RoutineRec& r) { return !r.handle; });
+}
+
 void Engine::RunRoutines() {
+    const bool wasLocked = routinesLocked_;
+    routinesLocked_ = true;
     const size_t n = routines_.size();
     for (size_t i = 0; i < n && i < routines_.size(); ++i) {
         if (routines_[i].stopped) continue;
@@ -213,23 +237,10 @@ void Engine::RunRoutines() {
         }
         bool over = false;
         Guard(owner, "routine wait", [&] { over = WaitOver(routines_[i]); });
-        if (!over) continue;
-        // Resume may start routines (routines_ grows): work on a copy of the record, then write it back.
-        RoutineRec rec = routines_[i];
-        Resume(rec);
-        auto it = std::find_if(routines_.begin(), routines_.end(), [&](const RoutineRec& r) { return r.id == rec.id; });
-        if (it != routines_.end()) {
-            bool stoppedMeanwhile = it->stopped;
-            *it = rec;
-            it->stopped = it->stopped || stoppedMeanwhile;
-        }
+        if (over) StepRoutine(i);
     }
-    for (auto& r : routines_)
-        if (r.stopped && r.handle) {
-            r.handle.destroy();
-            r.handle = {};
-        }
-    std::erase_if(routines_, [](const RoutineRec& r) { return !r.handle; });
+    routinesLocked_ = wasLocked;
+    if (!routinesLocked_) FreeStoppedRoutines();
 }
 
 RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine) {
@@ -238,36 +249,28 @@ RoutineHandle Engine::StartRoutine(Behaviour* owner, Routine routine) {
         LogWarning("Routine could not be started because " + owner->DebugName() + " is inactive");
         return {};
     }
-    RoutineRec rec{nextRoutineId_++, owner, routine.Release()};
-    const uint64_t id = rec.id;
-    const uint64_t outer = executingRoutine_;
-    Resume(rec);
-    executingRoutine_ = outer;
-    if (rec.stopped) {
-        rec.handle.destroy();
-        return {id};
-    }
-    routines_.push_back(rec);
+    // Listed before its first step, so a stop from inside that step (or from a routine it starts) finds it.
+    const uint64_t id = nextRoutineId_++;
+    routines_.push_back(RoutineRec{id, owner, routine.Release()});
+    const bool wasLocked = routinesLocked_;
+    routinesLocked_ = true;
+    StepRoutine(routines_.size() - 1);
+    routinesLocked_ = wasLocked;
+    if (!routinesLocked_) FreeStoppedRoutines();
     return {id};
 }
 
 void Engine::StopRoutine(RoutineHandle h) {
     for (auto& r : routines_)
         if (r.id == h.id) r.stopped = true;
-    // Stopped routines are freed by the next routine pass; a running one finishes its step first.
-    if (!executingRoutine_) {
-        for (auto& r : routines_)
-            if (r.stopped && r.handle) {
-                r.handle.destroy();
-                r.handle = {};
-            }
-        std::erase_if(routines_, [](const RoutineRec& r) { return !r.handle; });
-    }
+    // While routines run, a stopped one finishes its step and is freed after the pass.
+    if (!routinesLocked_) FreeStoppedRoutines();
 }
 
 void Engine::StopRoutines(const Behaviour* owner) {
     for (auto& r : routines_)
-        if (r.owner.id() == owner->id()) StopRoutine({r.id});
+        if (r.owner.id() == owner->id()) r.stopped = true;
+    if (!routinesLocked_) FreeStoppedRoutines();
 }
 
 void Engine::AddInvoke(Behaviour* owner, std::string_view op, float delay, float rate, bool repeating) {
@@ -343,14 +346,15 @@ void Engine::UpdateRunnable(Behaviour* b) {
         return;
     }
     GameObject* go = b->gameObject();
-    const bool active = go->activeInHierarchy_ && !b->destroying_ && !go->destroying_;
+    auto active = [&] { return go->activeInHierarchy_ && !b->destroying_ && !go->destroying_; };
     Ref<Behaviour> ref(b);
-    if (active && !b->awoken_) {
+    if (active() && !b->awoken_) {
         b->awoken_ = true;
         Guard(b, "Awake", [&] { b->Awake(); });
         if (!ref.Alive()) return;
     }
-    const bool want = active && b->enabled_ && b->awoken_;
+    // Read again: Awake may have deactivated the object or disabled the behaviour.
+    const bool want = active() && b->enabled_ && b->awoken_;
     if (want && !b->enabledCalled_) {
         b->enabledCalled_ = true;
         b->runnable_ = true;

@@ -246,6 +246,8 @@ private:
     void RunInvokes();
     void RunRoutines();
     bool Resume(RoutineRec& r);
+    void StepRoutine(size_t index);
+    void FreeStoppedRoutines();
     bool WaitOver(const RoutineRec& r) const;
     void EndOfFrame();
     void DestroyObjectNow(GameObject* go);
@@ -273,7 +275,8 @@ private:
     int batchDepth_ = 0;
     std::vector<RoutineRec> routines_;
     uint64_t nextRoutineId_ = 1;
-    uint64_t executingRoutine_ = 0;
+    bool routinesLocked_ = false;  // routines are stepping: stopped ones are freed afterwards, not now
+    bool inFrame_ = false;         // inside Frame()
     std::vector<InvokeRec> invokes_;
     uint64_t nextInvokeSeq_ = 1;
     std::vector<std::pair<ObjectId, double>> delayedDestroys_;

@@ -24,9 +24,15 @@ Json WriteReference(const GameObject* go, const Component* c, const WriteContext
 std::shared_ptr<void> LoadAssetCached(const std::string& path, std::type_index type,
                                       const std::function<std::shared_ptr<void>(const std::string&)>& load);
 std::string AssetPathOf(const void* asset);
-/// The first component of type T on the object (defined in GameObject.h).
+/// The object's components in order (none for null), for reference fields that name an object.
+std::vector<Component*> ComponentsOf(GameObject* go);
+/// The first component of type T on the object.
 template <class T>
-T* ComponentOf(GameObject* go);
+T* ComponentOf(GameObject* go) {
+    for (Component* c : ComponentsOf(go))
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+}
 
 template <class T>
 concept Describable = requires(TypeInfo<T>& t) { T::Describe(t); };

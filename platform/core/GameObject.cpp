@@ -51,7 +51,10 @@ Component* GameObject::GetComponent(std::string_view typeName) const {
 }
 
 bool GameObject::Deliver(std::string_view op, const Arg& arg) {
+    // Inactive objects hear nothing; on an active one, disabled behaviours still receive.
+    if (!activeInHierarchy_) return false;
     bool received = false;
+    bool misfitLogged = false;
     Engine& engine = Engine::Current();
     Ref<GameObject> self(this);
     // Copy the list: a receiver may add or remove components.
@@ -64,14 +67,14 @@ bool GameObject::Deliver(std::string_view op, const Arg& arg) {
         if (!d) continue;
         const OpDesc* o = d->FindOp(op);
         if (!o) continue;
-        auto* b = dynamic_cast<Behaviour*>(c);
-        if (b && !b->isActiveAndEnabled()) continue;
+        received = true;  // a receiver exists even when the argument does not fit it
         auto converted = ConvertArg(arg, o->arg);
         if (!converted) {
-            LogError("Message " + std::string(op) + " to " + Path() + ": argument " + ArgToString(arg) + " does not fit " + ArgKindName(o->arg));
+            if (!misfitLogged)
+                LogError("Message " + std::string(op) + " to " + Path() + ": argument " + ArgToString(arg) + " does not fit " + ArgKindName(o->arg));
+            misfitLogged = true;
             continue;
         }
-        received = true;
         engine.Guard(c, op, [&] { o->call(c, *converted); });
         if (!self.Alive()) break;
     }
@@ -106,5 +109,14 @@ void GameObject::BroadcastMessage(std::string_view op, const Arg& arg, bool requ
         if (GameObject* g = r.Get(); g && g->activeInHierarchy()) any = g->Deliver(op, arg) || any;
     if (!any && requireReceiver) LogError("BroadcastMessage " + std::string(op) + " has no receiver on " + Path());
 }
+
+namespace detail {
+std::vector<Component*> ComponentsOf(GameObject* go) {
+    std::vector<Component*> out;
+    if (!go) return out;
+    for (auto& c : go->components()) out.push_back(c.get());
+    return out;
+}
+}  // namespace detail
 
 }  // namespace mm

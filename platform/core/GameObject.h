@@ -67,8 +67,9 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-    /// Calls the named operation on every component that has it. With requireReceiver and no component
-    /// having it, logs an error. The argument is converted to what each operation declares.
+    /// Calls the named operation on every component that has it (disabled behaviours too; nothing when the
+    /// object is inactive). With requireReceiver and no receiver, logs an error. The argument is converted
+    /// to what each operation declares.
     void SendMessage(std::string_view op, const Arg& arg = {}, bool requireReceiver = true);
     /// Like SendMessage, on this object and every ancestor.
     void SendMessageUpwards(std::string_view op, const Arg& arg = {}, bool requireReceiver = true);
@@ -156,10 +157,5 @@ template <class T>
 T* Component::GetComponentInChildren(bool includeInactive) const { return gameObject_->GetComponentInChildren<T>(includeInactive); }
 template <class T>
 T* Component::GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
-
-namespace detail {
-template <class T>
-T* ComponentOf(GameObject* go) { return go ? go->GetComponent<T>() : nullptr; }
-}  // namespace detail
 
 }  // namespace mm

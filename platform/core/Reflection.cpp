@@ -53,6 +53,10 @@ TypeDesc& TypeRegistry::Add(std::string name, std::type_index type) {
         TypeDesc& d = *it->second;
         d.fields.clear();
         d.ops.clear();
+        // The name may now stand for another C++ type: the old one must not find this description.
+        if (auto old = byType_.find(d.type); old != byType_.end() && old->second == &d) byType_.erase(old);
+        d.create = nullptr;
+        d.isInstance = nullptr;
         d.type = type;
         byType_[type] = &d;
         return d;

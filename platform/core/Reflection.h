@@ -55,7 +55,8 @@ struct WriteContext {
     std::function<Json(const GameObject*, const Component*)> reference;  ///< null: absolute paths
 };
 
-/// One design-time field of a type.
+/// One design-time field of a type. For component types `self` is the Component* (as void*); for records
+/// and singletons it is the object itself.
 struct FieldDesc {
     std::string name;                                                  ///< key in content
     std::string typeName;                                              ///< for documentation and errors
@@ -63,7 +64,7 @@ struct FieldDesc {
     std::function<Json(const void* self, const WriteContext&)> write;       ///< the field as JSON
 };
 
-/// One named operation of a type.
+/// One named operation of a type (`self` as for FieldDesc).
 struct OpDesc {
     std::string name;                                    ///< the operation's name
     ArgKind arg = ArgKind::None;                         ///< what argument it takes
@@ -156,10 +157,10 @@ public:
         f.name = std::move(name);
         f.typeName = typeid(F).name();
         f.read = [member](void* self, const Json& j, const ReadContext& ctx) {
-            FieldCodec<F>::Read(static_cast<T*>(self)->*member, j, ctx);
+            FieldCodec<F>::Read(Self(self)->*member, j, ctx);
         };
         f.write = [member](const void* self, const WriteContext& ctx) {
-            return FieldCodec<F>::Write(static_cast<const T*>(self)->*member, ctx);
+            return FieldCodec<F>::Write(Self(const_cast<void*>(self))->*member, ctx);
         };
         desc_.fields.push_back(std::move(f));
         return *this;
@@ -198,10 +199,17 @@ public:
         return *this;
     }
 
+    /// The object behind a `self` pointer: components arrive as Component*, and T's Component base need not
+    /// sit at the start of T (a game class may list an interface first).
+    static T* Self(void* self) {
+        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(static_cast<Component*>(self));
+        else return static_cast<T*>(self);
+    }
+
 private:
     template <class R, class Fn>
     static void Invoke(void* self, Fn&& fn) {
-        T* t = static_cast<T*>(self);
+        T* t = Self(self);
         if constexpr (detail::IsRoutine<R>::value) {
             detail::StartRoutineOn(static_cast<Behaviour*>(t), fn(t));
         } else if constexpr (std::is_void_v<R>) {
@@ -243,7 +251,10 @@ public:
         TypeDesc& d = Add(name, typeid(T));
         TypeInfo<T> info(d);
         T::Describe(info);
-        singletons_[name] = Singleton{&d, [instance] { return static_cast<void*>(instance()); }};
+        singletons_[name] = Singleton{&d, [instance]() -> void* {
+            if constexpr (std::is_base_of_v<Component, T>) return static_cast<Component*>(instance());
+            else return instance();
+        }};
     }
 
     /// The type of that name, or null.

@@ -48,7 +48,13 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
 }
 
 Vector3 Transform::lossyScale() const {
-    return parent_ ? Vector3::Scale(parent_->lossyScale(), localScale_) : localScale_;
+    if (!parent_) return localScale_;
+    // Each local axis as the world sees it, measured along the object's own turned axis: a child turned
+    // under a parent stretched along X is stretched along its own axis that now lies along X.
+    const Quaternion r = rotation();
+    return {Vector3::Dot(r * Vector3::right(), TransformVector(Vector3::right())),
+            Vector3::Dot(r * Vector3::up(), TransformVector(Vector3::up())),
+            Vector3::Dot(r * Vector3::forward(), TransformVector(Vector3::forward()))};
 }
 
 Vector3 Transform::TransformPoint(const Vector3& p) const {
@@ -189,6 +195,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
+    const Vector3 localAxes[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
+    const Vector3 worldAxes[3] = {TransformVector(localAxes[0]), TransformVector(localAxes[1]), TransformVector(localAxes[2])};
     Engine& e = Engine::Current();
     GameObject* go = gameObject();
     Scene* formerScene = go->scene();
@@ -207,9 +215,12 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         // Local values that keep the same world pose under the new parent.
         if (parent) {
             localRotation_ = (Quaternion::Inverse(parent->rotation()) * worldRot).normalized();
-            Vector3 ps = parent->lossyScale();
-            auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-            localScale_ = {safeDiv(worldScale.x, ps.x), safeDiv(worldScale.y, ps.y), safeDiv(worldScale.z, ps.z)};
+            // Scale per own axis: the world axis taken back into the parent, measured along the new local
+            // axis (dividing by the parent's scale would mix axes once the two are turned differently).
+            float s[3];
+            for (int i = 0; i < 3; ++i)
+                s[i] = Vector3::Dot(localRotation_ * localAxes[i], parent->InverseTransformVector(worldAxes[i]));
+            localScale_ = {s[0], s[1], s[2]};
             localPosition_ = parent->InverseTransformPoint(worldPos);
         } else {
             localRotation_ = worldRot;

@@ -36,7 +36,7 @@ public:
     /// World rotation as Euler degrees.
     Vector3 eulerAngles() const { return rotation().eulerAngles(); }
     void SetEulerAngles(const Vector3& e) { SetRotation(Quaternion::Euler(e)); }
-    /// Scale in world space, ignoring rotation skew.
+    /// Scale in world space along the object's own axes (approximate where a non-uniform parent skews it).
     Vector3 lossyScale() const;
     /// Sets world position and rotation at once.
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
