@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Content.h"
 #include "platform/core/Log.h"
 #include "platform/services/Files.h"
 
@@ -9,11 +10,6 @@ namespace mm {
 namespace {
 
 namespace fs = std::filesystem;
-
-fs::path& Root() {
-    static fs::path root = "content";
-    return root;
-}
 
 // Resource paths come from content; they must stay inside resources/.
 bool SafeResourcePath(std::string_view relativePath) {
@@ -26,13 +22,9 @@ bool SafeResourcePath(std::string_view relativePath) {
     return safe;
 }
 
-fs::path ResourcesFolder() { return Root() / "resources"; }
+fs::path ResourcesFolder() { return ContentRoot() / "resources"; }
 
 }  // namespace
-
-void SetContentRoot(const fs::path& root) { Root() = root; }
-
-const fs::path& contentRoot() { return Root(); }
 
 std::optional<std::string> LoadTextResource(std::string_view relativePath) {
     if (relativePath.empty() || !SafeResourcePath(relativePath)) return std::nullopt;

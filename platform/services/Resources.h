@@ -8,10 +8,7 @@
 
 namespace mm {
 
-/// Points resource loading at a content folder (the one holding resources/); default "content".
-void SetContentRoot(const std::filesystem::path& root);
-/// The content folder in use.
-const std::filesystem::path& contentRoot();
+// Resources live under the content folder set with SetContentRoot (platform/core/Content.h).
 
 /// The resource's text: tries the path as given, then with ".txt", ".json" and ".xml" appended.
 /// nullopt when none exists; nullopt with a warning for an absolute path or one with ".." parts.

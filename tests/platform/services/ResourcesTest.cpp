@@ -1,3 +1,4 @@
+#include "platform/core/Content.h"
 #include "platform/services/Resources.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,7 @@ namespace fs = std::filesystem;
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = contentRoot();
+        previous_ = ContentRoot();
         const fs::path res = tmp_.path() / "content" / "resources";
         ASSERT_TRUE(WriteFileAtomic(res / "levels" / "one.json", "{\"level\": 1}"));
         ASSERT_TRUE(WriteFileAtomic(res / "levels" / "two.xml", "<level/>"));

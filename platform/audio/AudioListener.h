@@ -1,0 +1,24 @@
+#pragma once
+// AudioListener: the ears of the scene (on the camera), and the global audio state every source obeys:
+// the pause the game switches with its sound setting and while frozen, and the master volume.
+#include "platform/core/Component.h"
+#include "platform/core/Reflection.h"
+
+namespace mm {
+
+/// The scene's listener; the statics are process-wide.
+class AudioListener : public Behaviour {
+public:
+    /// Turns the global audio pause on or off: sources hold their place while it is on, except those
+    /// that ignore it.
+    static void SetPause(bool paused);
+    /// True while the global audio pause is on; default off.
+    static bool pause();
+    /// Master volume 0..1; default 1.
+    static float volume();
+    static void SetVolume(float v);
+
+    static void Describe(TypeInfo<AudioListener>&) {}
+};
+
+}  // namespace mm

@@ -1,0 +1,14 @@
+#include "platform/audio/Register.h"
+
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Reflection.h"
+
+namespace mm::audio {
+
+void RegisterTypes(TypeRegistry& registry) {
+    registry.Register<AudioSource>("AudioSource");
+    registry.Register<AudioListener>("AudioListener");
+}
+
+}  // namespace mm::audio

@@ -1,0 +1,13 @@
+#pragma once
+// Registration of the audio types for content, scripts and bindings.
+
+namespace mm {
+class TypeRegistry;
+}
+
+namespace mm::audio {
+
+/// Registers AudioSource and AudioListener.
+void RegisterTypes(TypeRegistry& registry);
+
+}  // namespace mm::audio

@@ -1,0 +1,95 @@
+#pragma once
+// The keyboard-and-mouse layer's state: keys, mouse, virtual axes eased from keys, buttons mapped to
+// keys, and axes and buttons that code holds directly. Feeding may happen at any time (devices, the
+// headless script); Sample, once per frame, fixes what the frame reads, so every Down and Up is true in
+// exactly one frame.
+#include <array>
+#include <map>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "platform/core/Math.h"
+#include "platform/input/InputConfig.h"
+#include "platform/input/KeyCode.h"
+#include "platform/input/VirtualControls.h"
+
+namespace mm {
+
+/// Input as the game reads it in one frame.
+class InputState {
+public:
+    explicit InputState(InputConfig config = InputConfig::Default());
+
+    /// Replaces the axes and buttons (eased values restart at 0).
+    void Configure(InputConfig config);
+    const InputConfig& config() const { return config_; }
+
+    // ---- feeding (seen from the next Sample on) ----
+    /// Holds an axis at a value; while set it overrides the key-derived value (a touch joystick, a script).
+    void SetAxis(std::string_view name, float value) { direct_.SetAxis(name, value); }
+    /// Hands an axis back to its keys.
+    void ReleaseAxis(std::string_view name) { direct_.ReleaseAxis(name); }
+    /// Holds or lets go a virtual button directly (alongside its keys).
+    void SetButton(std::string_view name, bool held) { direct_.SetButton(name, held); }
+    /// Presses or releases a key by name; false (and nothing changes) for an unknown key name.
+    bool SetKey(std::string_view name, bool held);
+    void SetKey(KeyCode key, bool held);
+    /// The pointer position in screen pixels (origin bottom-left) and the held mouse buttons as bits
+    /// (bit 0 left, 1 right, 2 middle).
+    void SetMouse(Vector2 position, int buttons);
+    /// Lets every key, button and axis go (the window lost focus).
+    void ReleaseAll();
+
+    /// Fixes this frame's state; dt is the frame's real seconds (axes ease by it).
+    void Sample(float dt);
+
+    // ---- reading (this frame) ----
+    /// Eased value -1..1 of a configured or directly set axis; 0 (and a warning, once) for an unknown name.
+    float GetAxis(std::string_view name) const;
+    /// -1, 0 or 1 from the keys (a directly set axis gives its value).
+    float GetAxisRaw(std::string_view name) const;
+    /// A configured or directly set button: held / went down / went up in this frame.
+    bool GetButton(std::string_view name) const;
+    bool GetButtonDown(std::string_view name) const;
+    bool GetButtonUp(std::string_view name) const;
+    /// One key: held / went down / went up in this frame.
+    bool GetKey(KeyCode key) const { return Key(key).held(); }
+    bool GetKeyDown(KeyCode key) const { return Key(key).down(); }
+    bool GetKeyUp(KeyCode key) const { return Key(key).up(); }
+    /// Pointer position this frame (z is 0).
+    Vector3 mousePosition() const { return {mouse_.x, mouse_.y, 0}; }
+    /// Any key or mouse button held / went down in this frame.
+    bool anyKey() const;
+    bool anyKeyDown() const;
+
+    /// Axis or button known (configured or set directly); reading these never warns.
+    bool HasAxis(std::string_view name) const;
+    bool HasButton(std::string_view name) const;
+
+private:
+    struct EasedAxis {
+        float value = 0;  // eased
+        int raw = 0;      // -1, 0, 1
+    };
+    struct ButtonEdges {
+        bool held = false;
+        bool down = false;
+        bool up = false;
+    };
+    const HeldControl& Key(KeyCode key) const;
+    bool AnyHeld(const std::vector<std::string>& keys) const;
+    void WarnUnknown(std::string_view kind, std::string_view name) const;
+    const ButtonEdges* FindButton(std::string_view name) const;
+
+    InputConfig config_;
+    std::array<HeldControl, static_cast<size_t>(KeyCode::Count)> keys_{};
+    VirtualControls direct_;
+    std::map<std::string, EasedAxis, std::less<>> eased_;
+    std::map<std::string, ButtonEdges, std::less<>> buttons_;
+    Vector2 rawMouse_;
+    Vector2 mouse_;
+    mutable std::set<std::string, std::less<>> warned_;
+};
+
+}  // namespace mm

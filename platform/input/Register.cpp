@@ -1,0 +1,16 @@
+#include "platform/input/Register.h"
+
+#include "platform/core/Reflection.h"
+#include "platform/input/KeyCode.h"
+#include "platform/input/TouchButton.h"
+#include "platform/input/TouchJoystick.h"
+
+namespace mm::input {
+
+void RegisterTypes(TypeRegistry& registry) {
+    RegisterKeyCodeEnum();
+    registry.Register<TouchButton>("TouchButton");
+    registry.Register<TouchJoystick>("TouchJoystick");
+}
+
+}  // namespace mm::input

@@ -1,0 +1,102 @@
+#include "platform/ui/UiEvents.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Toggle.h"
+
+namespace mm {
+namespace {
+
+bool HasOp(const GameObject* go, std::string_view op) {
+    for (auto& c : go->components()) {
+        const TypeDesc* d = Types().TypeOf(*c);
+        if (d && d->FindOp(op)) return true;
+    }
+    return false;
+}
+
+// The object that receives pointer presses for a hit graphic.
+GameObject* PointerTarget(Graphic* hit) {
+    for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
+        GameObject* go = t->gameObject();
+        if (go->GetComponent<Button>() || go->GetComponent<Toggle>() || HasOp(go, "OnPointerDown") || HasOp(go, "OnPointerUp"))
+            return go;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+namespace UiEvents {
+
+std::vector<Graphic*> GraphicsInDrawOrder() {
+    struct Entry {
+        Graphic* graphic;
+        int order;
+    };
+    std::vector<Entry> entries;
+    for (GameObject* go : Engine::Current().HierarchyOrder()) {
+        if (!go->activeInHierarchy()) continue;
+        Canvas* canvas = nullptr;
+        bool looked = false;
+        for (Graphic* g : go->GetComponents<Graphic>()) {
+            if (!g->isActiveAndEnabled()) continue;
+            if (!looked) {
+                canvas = Canvas::RootOf(go);
+                looked = true;
+            }
+            if (canvas && canvas->isActiveAndEnabled()) entries.push_back({g, canvas->sortingOrder});
+        }
+    }
+    // Hierarchy order already keeps each canvas's subtree together; a stable sort keeps it within orders.
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+    std::vector<Graphic*> out;
+    out.reserve(entries.size());
+    for (auto& e : entries) out.push_back(e.graphic);
+    return out;
+}
+
+Graphic* FindGraphicAt(Vector2 screenPoint, Vector2 screenSize) {
+    Graphic* top = nullptr;
+    for (Graphic* g : GraphicsInDrawOrder()) {
+        if (!g->raycastTarget || g->canvas()->renderMode == RenderMode::WorldSpace) continue;
+        const RectTransform* rt = g->rectTransform();
+        if (!rt || !rt->GetWorldRect(screenSize).Contains(screenPoint)) continue;
+        if (!CanvasGroup::AllowsRaycasts(g->gameObject())) continue;
+        top = g;  // later in drawing order is on top
+    }
+    return top;
+}
+
+Button* FindButtonAt(Vector2 screenPoint, Vector2 screenSize) {
+    Graphic* hit = FindGraphicAt(screenPoint, screenSize);
+    return hit ? hit->GetComponentInParent<Button>() : nullptr;
+}
+
+}  // namespace UiEvents
+
+void UiPointer::Down(Vector2 screenPoint, Vector2 screenSize) {
+    GameObject* target = PointerTarget(UiEvents::FindGraphicAt(screenPoint, screenSize));
+    held_ = target;
+    if (target) target->SendMessage("OnPointerDown", {}, false);
+}
+
+bool UiPointer::Up(Vector2 screenPoint, Vector2 screenSize) {
+    const Ref<GameObject> held = held_;
+    held_ = nullptr;
+    if (!held.Alive()) return false;
+    held->SendMessage("OnPointerUp", {}, false);
+    // A click needs the release over the same control the press went down on (and still there).
+    if (!held.Alive() || PointerTarget(UiEvents::FindGraphicAt(screenPoint, screenSize)) != held.Get()) return false;
+    if (Button* b = held->GetComponent<Button>()) return b->Press();
+    if (Toggle* t = held->GetComponent<Toggle>()) return t->Press();
+    return false;
+}
+
+}  // namespace mm
