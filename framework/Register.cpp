@@ -1,0 +1,26 @@
+#include "framework/Register.h"
+
+#include "framework/ConscentScene.h"
+#include "framework/DontDestroyAudio.h"
+#include "framework/GameManager.h"
+#include "framework/MainMenuCoins.h"
+#include "framework/SaveData.h"
+#include "framework/Scenes.h"
+#include "framework/VKRDemo.h"
+#include "framework/VKR_SplashScreen.h"
+#include "platform/core/Reflection.h"
+
+namespace framework {
+
+void RegisterTypes(mm::TypeRegistry& types) {
+    RegisterSceneEnums();
+    types.Register<ConscentScene>("ConscentScene");
+    types.Register<VKR_SplashScreen>("VKR_SplashScreen");
+    types.Register<DontDestroyAudio>("DontDestroyAudio");
+    types.Register<VKRDemo>("VKRDemo");
+    types.Register<MainMenuCoins>("MainMenuCoins");
+    types.RegisterSingleton<GameManager>("GameManager", [] { return &GameManager::Instance(); });
+    types.RegisterSingleton<SaveData>("SaveData", [] { return SaveData::Instance.get(); });
+}
+
+}  // namespace framework

@@ -1,0 +1,14 @@
+#pragma once
+// Registration of everything the session and start-up screens put into content and scripts.
+
+namespace mm {
+class TypeRegistry;
+}
+
+namespace framework {
+
+/// Registers the components, the enumerations Scenes and SessionLocation, and the singletons
+/// @GameManager and @SaveData (the instance at the time of the call, so a replaced record is found).
+void RegisterTypes(mm::TypeRegistry& types);
+
+}  // namespace framework

@@ -1,0 +1,71 @@
+#pragma once
+// A running engine on the simulated clock with an empty data folder of its own, the game's types
+// registered and the session back to its first-use state.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "framework/GameManager.h"
+#include "framework/Register.h"
+#include "framework/SaveData.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/services/Application.h"
+
+namespace fwtest {
+
+/// A folder under the system temporary folder, removed with its content.
+class TempFolder {
+public:
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mm-framework-XXXXXX").string();
+        std::vector<char> buffer(pattern.begin(), pattern.end());
+        buffer.push_back('\0');
+        if (!::mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
+        path_ = buffer.data();
+    }
+    ~TempFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+/// One engine, one data folder, fresh session and save record per test.
+class FrameworkTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        mm::SetLogToStderr(false);
+        engine_ = std::make_unique<mm::Engine>();
+        mm::App().SetDataFolder(data_.path().string());
+        framework::RegisterTypes(mm::Types());
+        GameManager::ResetForTests();
+        SaveData::Instance = std::make_shared<SaveData>();
+    }
+    void TearDown() override {
+        engine_.reset();
+        mm::App().Reset();
+    }
+
+    mm::Engine& engine() { return *engine_; }
+    const std::filesystem::path& dataFolder() const { return data_.path(); }
+    std::filesystem::path savePath() const { return data_.path() / "SavedGame.json"; }
+
+private:
+    TempFolder data_;
+    std::unique_ptr<mm::Engine> engine_;
+};
+
+}  // namespace fwtest
