@@ -1,0 +1,153 @@
+#include "app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+#include "app/Script.h"
+
+namespace mm::app {
+namespace {
+
+constexpr std::pair<const char*, RuntimePlatform> kPlatforms[] = {
+    {"linux", RuntimePlatform::LinuxPlayer},   {"windows", RuntimePlatform::WindowsPlayer},
+    {"osx", RuntimePlatform::OSXPlayer},       {"android", RuntimePlatform::Android},
+    {"iphone", RuntimePlatform::IPhonePlayer}, {"webgl", RuntimePlatform::WebGLPlayer},
+};
+
+std::optional<double> ParseNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+std::optional<uint64_t> ParseSeed(const std::string& text) {
+    uint64_t v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || p != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+}  // namespace
+
+std::optional<RuntimePlatform> PlatformFromName(const std::string& name) {
+    for (auto& [n, p] : kPlatforms)
+        if (name == n) return p;
+    return std::nullopt;
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+    Options o;
+    auto bad = [](std::string why) { return ParsedCommandLine{std::nullopt, std::move(why)}; };
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (name.rfind("--", 0) == 0) {
+            if (size_t eq = name.find('='); eq != std::string::npos) {
+                inlineValue = name.substr(eq + 1);
+                name.resize(eq);
+            }
+        }
+        // Options that take a value read it from "=value" or from the next argument.
+        std::string value;
+        auto takeValue = [&]() -> bool {
+            if (inlineValue) {
+                value = *inlineValue;
+                return true;
+            }
+            if (i + 1 >= args.size()) return false;
+            value = args[++i];
+            return true;
+        };
+        auto flag = [&](bool& target) -> std::optional<ParsedCommandLine> {
+            if (inlineValue) return bad(name + " takes no value");
+            target = true;
+            return std::nullopt;
+        };
+        std::optional<ParsedCommandLine> failure;
+        if (name == "--headless") failure = flag(o.headless);
+        else if (name == "--check-content") failure = flag(o.checkContent);
+        else if (name == "--autoplay") failure = flag(o.autoplay);
+        else if (name == "--help" || name == "-h") failure = flag(o.help);
+        else if (name == "--version") failure = flag(o.version);
+        else if (name == "--script" || name == "--data-dir" || name == "--content-dir" || name == "--seconds" ||
+                 name == "--fps" || name == "--seed" || name == "--platform") {
+            if (!takeValue()) return bad(name + " needs a value");
+            if (name == "--script") {
+                if (value.empty()) return bad("--script needs a file name");
+                o.script = value;
+            } else if (name == "--data-dir") {
+                if (value.empty()) return bad("--data-dir needs a folder");
+                o.dataDir = value;
+            } else if (name == "--content-dir") {
+                if (value.empty()) return bad("--content-dir needs a folder");
+                o.contentDir = value;
+            } else if (name == "--seconds") {
+                auto s = ParseNumber(value);
+                if (!s || *s < 0) return bad("--seconds takes a number >= 0, not '" + value + "'");
+                o.seconds = *s;
+            } else if (name == "--fps") {
+                auto f = ParseNumber(value);
+                if (!f || *f <= 0 || *f > 1000) return bad("--fps takes a number above 0 and up to 1000, not '" + value + "'");
+                o.fps = *f;
+            } else if (name == "--seed") {
+                auto s = ParseSeed(value);
+                if (!s) return bad("--seed takes a whole number >= 0, not '" + value + "'");
+                o.seed = *s;
+            } else {
+                auto p = PlatformFromName(value);
+                if (!p) return bad("--platform takes linux, windows, osx, android, iphone or webgl, not '" + value + "'");
+                o.platform = *p;
+            }
+        } else if (name.rfind("-", 0) == 0) {
+            return bad("unknown option " + name);
+        } else {
+            return bad("unexpected argument '" + name + "'");
+        }
+        if (failure) return *failure;
+    }
+    return ParsedCommandLine{o, {}};
+}
+
+std::string UsageText() {
+    std::string out =
+        "usage: mechmorph [options]\n"
+        "\n"
+        "Plays mechmorph. Without --headless the game opens a window (not available yet: it runs headless\n"
+        "for 10 seconds of simulated time into the main menu instead).\n"
+        "\n"
+        "options:\n"
+        "  --headless            run without a window on a simulated clock (each frame is exactly 1/fps s)\n"
+        "  --script FILE         drive and check the game with a script (see below); exit 0 at its end,\n"
+        "                        1 when an expectation fails or a wait times out\n"
+        "  --seconds N           simulated seconds to run; with a script, the script must end by then\n"
+        "                        (headless without script or --seconds: run until the game quits)\n"
+        "  --fps N               frames per simulated second (default 60)\n"
+        "  --seed N              seed of the game's random numbers (default 0 headless, clock-based in a window)\n"
+        "  --data-dir D          folder for the save file, settings and mechmorph.log (default\n"
+        "                        $MECHMORPH_DATA_DIR, else $XDG_DATA_HOME/mechmorph, else ~/.local/share/mechmorph)\n"
+        "  --content-dir D       content folder to load (default: the content of the source tree)\n"
+        "  --check-content       validate every scene and prefab without running them; exit 1 on errors\n"
+        "  --platform NAME       behave as linux, windows, osx, android, iphone or webgl (android: phone\n"
+        "                        behaviour such as the back key)\n"
+        "  --autoplay            let a bot play (not available yet)\n"
+        "  --help                this text\n"
+        "  --version             the version\n"
+        "\n"
+        "script commands (one a line, # starts a comment, \"quoted words\" may hold spaces, \\\" a quote):\n";
+    out += ScriptCommandsHelp();
+    out +=
+        "\n"
+        "  PATH is an object path from a root of the active scene or of the objects kept across loads\n"
+        "  (Canvas/Panel/Accept; inactive objects are found too); * is the first object carrying the\n"
+        "  named component; @GameManager and @SaveData name the singletons (their Component is -).\n"
+        "  expect-active checks activeInHierarchy. Times are simulated seconds; a failure prints\n"
+        "  FILE:LINE: expected ..., found ... and exits with status 1.\n"
+        "\n"
+        "exit status: 0 success, 1 failure (script, content, start-up), 2 bad command line\n";
+    return out;
+}
+
+}  // namespace mm::app

@@ -1,0 +1,110 @@
+#include "app/Game.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+
+#include "framework/Register.h"
+#include "platform/audio/Register.h"
+#include "platform/core/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Reflection.h"
+#include "platform/input/InputSubsystem.h"
+#include "platform/input/Register.h"
+#include "platform/services/Application.h"
+#include "platform/services/Files.h"
+#include "platform/services/Resources.h"
+#include "platform/ui/Register.h"
+
+
+namespace mm::app {
+namespace {
+
+// "  12.350 " — the simulated clock in front of every log line, so a log reads like a timeline.
+std::string ClockPrefix() {
+    if (!Engine::HasCurrent()) return "       - ";
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%8.3f ", Engine::Current().clock().unscaledTime);
+    return buffer;
+}
+
+// Keeps the previous run's log beside the new one, so each file holds exactly one run.
+bool OpenLogFile(const std::string& dataFolder) {
+    namespace fs = std::filesystem;
+    const fs::path log = fs::path(dataFolder) / kLogFileName;
+    std::error_code ec;
+    if (fs::exists(log, ec)) fs::rename(log, fs::path(dataFolder) / kPreviousLogFileName, ec);
+    return SetLogFile(log.string());
+}
+
+}  // namespace
+
+void SetContentFolder(const std::string& folder) {
+    SetContentRoot(folder);
+}
+
+void RegisterAllTypes(TypeRegistry& types) {
+    input::RegisterTypes(types);
+    audio::RegisterTypes(types);
+    ui::RegisterTypes(types);
+    framework::RegisterTypes(types);
+}
+
+std::string ContentFolder(const Options& options) {
+    return options.contentDir ? *options.contentDir : std::string(MM_SOURCE_CONTENT_DIR);
+}
+
+uint64_t SeedFor(const Options& options) {
+    if (options.seed) return *options.seed;
+    if (options.headless) return 0;
+    return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+Game::Game(Options options) : options_(std::move(options)) {}
+
+Game::~Game() {
+    engine_.reset();
+    SetLogPrefix(nullptr);
+    SetLogFile("");
+}
+
+bool Game::Start(std::string* error) {
+    auto fail = [&](std::string why) {
+        if (error) *error = std::move(why);
+        return false;
+    };
+    App().Reset();
+    if (options_.platform) App().SetPlatform(*options_.platform);
+
+    const std::string dataFolder = ResolveDataFolder(options_.dataDir);
+    App().SetDataFolder(dataFolder);
+    ClearLogHistory();
+    SetLogPrefix(ClockPrefix);
+    if (!OpenLogFile(dataFolder)) LogWarning("Cannot open the log file in " + dataFolder);
+
+    const uint64_t seed = SeedFor(options_);
+    GlobalRandom().Seed(seed);
+
+    const std::string content = ContentFolder(options_);
+    if (!std::filesystem::is_directory(content)) return fail("content folder " + content + " does not exist");
+    LogInfo(std::string("mechmorph ") + kVersion + ", seed " + std::to_string(seed) + ", data folder " + dataFolder +
+            ", content " + content);
+
+    engine_ = std::make_unique<Engine>();
+    engine_->AddSubsystem<InputSubsystem>();
+    RegisterAllTypes(Types());
+    SetContentFolder(content);
+    try {
+        InstallContentLoader(*engine_);
+    } catch (const ContentError& e) {
+        return fail(e.what());
+    }
+    if (engine_->buildList().empty()) return fail("the build list of " + content + " names no scene");
+    const std::string first = engine_->buildList().front().name;
+    if (!engine_->LoadSceneNow(first)) return fail("the first scene " + first + " did not load: " + engine_->lastLoadError());
+    return true;
+}
+
+}  // namespace mm::app

@@ -1,0 +1,290 @@
+#include "app/ScriptRunner.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <iomanip>
+#include <sstream>
+
+#include "app/ScriptActions.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Time.h"
+#include "platform/services/Application.h"
+#include "platform/services/Json.h"
+
+namespace mm::app {
+namespace {
+
+// How close a number field must be to the expected value.
+constexpr double kFieldTolerance = 1e-4;
+
+double Now() { return Engine::Current().clock().unscaledTime; }
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+std::string Seconds(double s) {
+    std::ostringstream out;
+    out << s;
+    return out.str() + " s";
+}
+
+// An object of the active or persistent scene by path; inactive ones count.
+GameObject* FindObject(const std::string& path) { return Engine::Current().FindByPath(path, true); }
+
+// What call and expect-field act on: a component of an object, or a singleton.
+struct Target {
+    const TypeDesc* type = nullptr;
+    void* self = nullptr;
+    const Object* who = nullptr;  // for the callback guard; null for singletons
+    std::string label;            // for messages
+};
+
+// Finds the target named by PATH and Component; the reason in `why` when there is none.
+bool ResolveTarget(const std::string& path, const std::string& component, Target& t, std::string* why) {
+    if (!path.empty() && path.front() == '@') {
+        if (component != "-") {
+            *why = "a singleton takes - as its component, not '" + component + "'";
+            return false;
+        }
+        auto [desc, instance] = Types().FindSingleton(std::string_view(path).substr(1));
+        if (!desc) {
+            *why = "no singleton " + path;
+            return false;
+        }
+        if (!instance) {
+            *why = path + " does not exist yet";
+            return false;
+        }
+        t = Target{desc, instance, nullptr, path};
+        return true;
+    }
+    if (!Types().Find(component)) {
+        *why = "unknown component type " + component;
+        return false;
+    }
+    Component* c = nullptr;
+    if (path == "*") {
+        for (GameObject* go : Engine::Current().HierarchyOrder())
+            if ((c = go->GetComponent(component))) break;
+        if (!c) {
+            *why = "no object carries " + component;
+            return false;
+        }
+    } else {
+        GameObject* go = FindObject(path);
+        if (!go) {
+            *why = "no object " + path;
+            return false;
+        }
+        c = go->GetComponent(component);
+        if (!c) {
+            *why = path + " has no " + component;
+            return false;
+        }
+    }
+    const TypeDesc* type = Types().TypeOf(*c);
+    if (!type) type = Types().Find(component);
+    t = Target{type, c, c, c->gameObject()->Path() + " " + component};
+    return true;
+}
+
+// A field's JSON as a script writes it: strings without quotes, everything else as compact JSON.
+std::string Render(const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
+
+bool FieldMatches(const Json& j, const std::string& expected) {
+    if (j.is_number()) {
+        char* end = nullptr;
+        const double v = std::strtod(expected.c_str(), &end);
+        return !expected.empty() && *end == '\0' && std::fabs(j.get<double>() - v) <= kFieldTolerance;
+    }
+    if (j.is_string()) return j.get<std::string>() == expected;
+    if (j.is_boolean()) return expected == (j.get<bool>() ? "true" : "false");
+    // Arrays, records, references and null compare as JSON, so spacing does not matter.
+    auto parsed = ParseJson(expected);
+    return parsed && *parsed == j;
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Script script) : script_(std::move(script)) {}
+
+void ScriptRunner::Echo(const std::string& text) {
+    LogInfo(text);
+    ownLines_.push_back(LogHistory().size() - 1);
+}
+
+bool ScriptRunner::LogContains(const std::string& text, std::string* line) const {
+    const auto& history = LogHistory();
+    for (size_t i = 0; i < history.size(); ++i) {
+        if (std::binary_search(ownLines_.begin(), ownLines_.end(), i)) continue;
+        if (history[i].text.find(text) != std::string::npos) {
+            if (line) *line = history[i].text;
+            return true;
+        }
+    }
+    return false;
+}
+
+ScriptRunner::Step ScriptRunner::Fail(std::string message) {
+    const Command& c = script_.commands[next_];
+    failure_ = script_.name + ":" + std::to_string(c.line) + ": " + message;
+    return Step::Failed;
+}
+
+ScriptStatus ScriptRunner::Advance() {
+    while (next_ < script_.commands.size()) {
+        if (App().quitRequested()) return ScriptStatus::Finished;
+        const Command& c = script_.commands[next_];
+        if (!started_) {
+            Echo("script: " + c.source);
+            started_ = true;
+            startedAt_ = Now();
+        }
+        switch (Execute(c)) {
+            case Step::Pending: return ScriptStatus::Running;
+            case Step::Failed: {
+                // The failure goes to the log too, so the file tells the whole story of the run.
+                Echo("script failed: " + failure_);
+                return ScriptStatus::Failed;
+            }
+            case Step::Done:
+                ++next_;
+                started_ = false;
+                break;
+        }
+    }
+    return ScriptStatus::Finished;
+}
+
+ScriptRunner::Step ScriptRunner::Execute(const Command& c) {
+    Engine& engine = Engine::Current();
+    const auto& a = c.args;
+    const bool timedOut = Now() >= startedAt_ + c.seconds - kTimeSlack;
+    switch (c.kind) {
+        case CommandKind::Wait: return timedOut ? Step::Done : Step::Pending;
+
+        case CommandKind::WaitScene: {
+            const std::string& active = engine.activeScene()->name;
+            if (active == a[0]) {
+                // The scene counts once it has run a frame, so its objects have started.
+                if (sceneFrame_ < 0) sceneFrame_ = Time::frameCount();
+                if (Time::frameCount() > sceneFrame_) {
+                    sceneFrame_ = -1;
+                    return Step::Done;
+                }
+                return Step::Pending;
+            }
+            sceneFrame_ = -1;
+            if (!timedOut) return Step::Pending;
+            return Fail("expected scene " + a[0] + " within " + Seconds(c.seconds) + ", found " + active);
+        }
+
+        case CommandKind::WaitLog:
+            if (LogContains(a[0])) return Step::Done;
+            if (!timedOut) return Step::Pending;
+            return Fail("expected a log line containing " + Quote(a[0]) + " within " + Seconds(c.seconds) +
+                        ", found none");
+
+        case CommandKind::Click: {
+            GameObject* go = FindObject(a[0]);
+            if (!go) return Fail("no object " + a[0]);
+            std::string why = PressButton(*go);
+            if (!why.empty()) return Fail(why);
+            return Step::Done;
+        }
+
+        case CommandKind::Call: {
+            Target t;
+            std::string why;
+            if (!ResolveTarget(a[0], a[1], t, &why)) return Fail(why);
+            const OpDesc* op = t.type->FindOp(a[2]);
+            if (!op) return Fail(t.type->name + " has no operation " + a[2]);
+            Arg arg;
+            if (op->arg == ArgKind::None) {
+                if (a.size() > 3) return Fail(t.type->name + "." + op->name + " takes no argument");
+            } else {
+                if (a.size() < 4) return Fail(t.type->name + "." + op->name + " takes a " + ArgKindName(op->arg) + " argument");
+                if (op->arg == ArgKind::Object) {
+                    GameObject* target = FindObject(a[3]);
+                    if (!target) return Fail("no object " + a[3]);
+                    arg = Ref<GameObject>(target);
+                } else {
+                    auto parsed = ParseArg(a[3], op->arg);
+                    if (!parsed) return Fail(t.type->name + "." + op->name + " takes " + ArgKindName(op->arg) + ", not '" + a[3] + "'");
+                    arg = *parsed;
+                }
+            }
+            engine.Guard(t.who, "script call " + op->name, [&] {
+                if (!t.type->Call(t.self, op->name, arg, &why)) LogError("script: " + why);
+            });
+            return Step::Done;
+        }
+
+        case CommandKind::Axis: {
+            std::string why = HoldAxis(a[0], c.value);
+            return why.empty() ? Step::Done : Fail(why);
+        }
+        case CommandKind::Button: {
+            std::string why = HoldButton(a[0], c.flag);
+            return why.empty() ? Step::Done : Fail(why);
+        }
+        case CommandKind::Key: {
+            std::string why = HoldKey(a[0], c.flag);
+            return why.empty() ? Step::Done : Fail(why);
+        }
+
+        case CommandKind::ExpectScene: {
+            const std::string& active = engine.activeScene()->name;
+            if (active == a[0]) return Step::Done;
+            return Fail("expected scene " + a[0] + ", found " + active);
+        }
+
+        case CommandKind::ExpectLog:
+            if (LogContains(a[0])) return Step::Done;
+            return Fail("expected a log line containing " + Quote(a[0]) + ", found none");
+
+        case CommandKind::ExpectNoLog: {
+            std::string line;
+            if (!LogContains(a[0], &line)) return Step::Done;
+            return Fail("expected no log line containing " + Quote(a[0]) + ", found " + Quote(line));
+        }
+
+        case CommandKind::ExpectText: {
+            GameObject* go = FindObject(a[0]);
+            if (!go) return Fail("expected text " + Quote(a[1]) + " at " + a[0] + ", found no object " + a[0]);
+            auto shown = ShownText(*go);
+            if (!shown) return Fail("expected text " + Quote(a[1]) + " at " + a[0] + ", found no Text there");
+            if (*shown == a[1]) return Step::Done;
+            return Fail("expected text " + Quote(a[1]) + " at " + a[0] + ", found " + Quote(*shown));
+        }
+
+        case CommandKind::ExpectActive: {
+            const char* want = c.flag ? "active" : "inactive";
+            GameObject* go = FindObject(a[0]);
+            if (!go) return Fail(std::string("expected ") + a[0] + " " + want + ", found no object " + a[0]);
+            if (go->activeInHierarchy() == c.flag) return Step::Done;
+            return Fail(std::string("expected ") + a[0] + " " + want + ", found it " + (c.flag ? "inactive" : "active"));
+        }
+
+        case CommandKind::ExpectField: {
+            Target t;
+            std::string why;
+            if (!ResolveTarget(a[0], a[1], t, &why)) return Fail(why);
+            const FieldDesc* field = t.type->FindField(a[2]);
+            if (!field) return Fail(t.type->name + " has no field " + a[2]);
+            const Json value = field->write(t.self, WriteContext{});
+            if (FieldMatches(value, a[3])) return Step::Done;
+            return Fail("expected " + t.label + "." + a[2] + " = " + a[3] + ", found " + Render(value));
+        }
+
+        case CommandKind::Screenshot:
+            LogWarning("screenshot needs the renderer; " + a[0] + " was not written");
+            return Step::Done;
+
+        case CommandKind::Quit: App().Quit(c.code); return Step::Done;
+    }
+    return Step::Done;
+}
+
+}  // namespace mm::app

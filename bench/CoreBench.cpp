@@ -1,0 +1,127 @@
+// Engine core benchmarks: frame dispatch against a plain loop of virtual calls, named messages, and
+// loading a large scene file. Prints the dispatch ratio at the end (target: at most 1.5).
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Reflection.h"
+
+namespace {
+
+using namespace mm;
+
+/// A behaviour with a little per-frame work so the call cannot be optimised away.
+class Spinner : public Behaviour {
+public:
+    float angle = 0;
+    float speed = 1;
+    void Update() override { angle += speed; }
+    void Hit(float amount) { angle -= amount; }
+    static void Describe(TypeInfo<Spinner>& t) {
+        t.Field("angle", &Spinner::angle);
+        t.Field("speed", &Spinner::speed);
+        t.Op("Hit", &Spinner::Hit);
+    }
+};
+
+constexpr int kBehaviours = 10000;
+
+struct World {
+    Engine engine;
+    std::vector<Behaviour*> behaviours;
+    World() {
+        SetLogToStderr(false);
+        Types().Register<Spinner>("Spinner");
+        for (int i = 0; i < kBehaviours; ++i) {
+            GameObject* go = engine.CreateObject("spinner");
+            behaviours.push_back(go->AddComponent<Spinner>());
+        }
+        engine.RunFrames(2);  // Start has run for everyone
+    }
+};
+
+void BM_EngineFrameUpdate(benchmark::State& state) {
+    World w;
+    for (auto _ : state) w.engine.Frame(1.0 / 60);
+    state.SetItemsProcessed(state.iterations() * kBehaviours);
+}
+BENCHMARK(BM_EngineFrameUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_PlainVirtualLoop(benchmark::State& state) {
+    World w;
+    for (auto _ : state) {
+        for (Behaviour* b : w.behaviours) b->Update();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kBehaviours);
+}
+BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
+
+void BM_SendMessage(benchmark::State& state) {
+    World w;
+    GameObject* target = w.behaviours[0]->gameObject();
+    for (auto _ : state) target->SendMessage("Hit", Arg{1.0f}, false);
+}
+BENCHMARK(BM_SendMessage);
+
+void BM_LoadSceneFile(benchmark::State& state) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / "mechmorph-bench-content";
+    fs::create_directories(root / "scenes");
+    {
+        Json objects = Json::array();
+        for (int i = 0; i < 1000; ++i) {
+            Json o = {{"name", "Object " + std::to_string(i)},
+                      {"transform", {{"position", {i % 40, 0, i / 40}}, {"rotation", {0, i % 360, 0}}}},
+                      {"components", Json::array({Json{{"type", "Spinner"}, {"speed", 0.5 + i % 3}}})}};
+            if (i % 10 == 0) o["children"] = Json::array({Json{{"name", "Child"}}});
+            objects.push_back(o);
+        }
+        std::ofstream(root / "scenes" / "Big.json") << Json{{"objects", objects}}.dump(1);
+        std::ofstream(root / "scenes" / "build.json") << R"({"scenes": [{"name": "Big", "path": "scenes/Big.json"}]})";
+    }
+    SetLogToStderr(false);
+    Engine engine;
+    Types().Register<Spinner>("Spinner");
+    SetContentRoot(root);
+    InstallContentLoader(engine);
+    for (auto _ : state) {
+        engine.LoadSceneNow("Big");
+        benchmark::DoNotOptimize(engine.activeScene()->roots().size());
+    }
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_LoadSceneFile)->Unit(benchmark::kMillisecond);
+
+/// Keeps the time per iteration of each benchmark so the ratio can be printed after the run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    std::map<std::string, double> perIteration;
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    auto& t = reporter.perIteration;
+    if (t.count("BM_EngineFrameUpdate") && t.count("BM_PlainVirtualLoop") && t["BM_PlainVirtualLoop"] > 0) {
+        std::printf("\nframe dispatch / plain virtual loop over %d behaviours: %.2f (target <= 1.5)\n", kBehaviours,
+                    t["BM_EngineFrameUpdate"] / t["BM_PlainVirtualLoop"]);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
