@@ -15,14 +15,6 @@ constexpr std::pair<const char*, RuntimePlatform> kPlatforms[] = {
     {"iphone", RuntimePlatform::IPhonePlayer}, {"webgl", RuntimePlatform::WebGLPlayer},
 };
 
-std::optional<double> ParseNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 std::optional<uint64_t> ParseSeed(const std::string& text) {
     uint64_t v = 0;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);

@@ -53,14 +53,6 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
-std::optional<double> ParseNumber(const std::string& text) {
-    if (text.empty()) return std::nullopt;
-    char* end = nullptr;
-    const double v = std::strtod(text.c_str(), &end);
-    if (*end != '\0' || !std::isfinite(v)) return std::nullopt;
-    return v;
-}
-
 std::optional<int> ParseInt(const std::string& text) {
     int v = 0;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -137,6 +129,14 @@ bool CheckValues(Command& c, std::string* why) {
 }
 
 }  // namespace
+
+std::optional<double> ParseNumber(const std::string& text) {
+    if (text.empty()) return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (*end != '\0' || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
 
 std::optional<std::vector<std::string>> SplitWords(std::string_view line, std::string* error) {
     std::vector<std::string> words;

@@ -58,6 +58,9 @@ struct ScriptError {
     std::string message;  ///< what is wrong with it
 };
 
+/// A finite decimal number filling the whole text.
+std::optional<double> ParseNumber(const std::string& text);
+
 /// Splits one line into words: blanks separate, "..." groups (with \" and \\), `#` outside quotes ends the
 /// line. nullopt with the reason in `error` for an unterminated or misplaced quote.
 std::optional<std::vector<std::string>> SplitWords(std::string_view line, std::string* error = nullptr);

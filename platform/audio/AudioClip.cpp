@@ -14,19 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool EndsWith(const std::string& s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// Content paths stay inside the content folder.
-fs::path AssetFile(const std::string& path) {
-    try {
-        return ContentFile(path);
-    } catch (const ContentError& e) {
-        throw ContentError("audio clip \"" + path + "\": " + e.what());
-    }
-}
-
 uint32_t Le32(const unsigned char* b) { return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24); }
 uint16_t Le16(const unsigned char* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)); }
 
@@ -146,9 +133,9 @@ std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<
 }
 
 std::shared_ptr<AudioClip> AudioClip::LoadAsset(const std::string& path) {
-    const bool wav = EndsWith(path, ".wav"), json = EndsWith(path, ".json");
+    const bool wav = path.ends_with(".wav"), json = path.ends_with(".json");
     if (!wav && !json) throw ContentError("audio clip \"" + path + "\": expected a .wav file or a .json tone description");
-    const fs::path file = AssetFile(path);
+    const fs::path file = ContentFile(path);  // stays inside the content folder
     std::optional<std::string> bytes = ReadWholeFile(file);
     if (!bytes) throw ContentError("audio clip \"" + path + "\": no such file in the content folder");
     std::shared_ptr<AudioClip> clip = wav ? FromWav(*bytes, path) : ToneFromJson(*bytes, path);

@@ -12,19 +12,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool EndsWith(const std::string& s, std::string_view suffix) {
-    return s.size() >= suffix.size() && s.compare(s.size() - suffix.size(), suffix.size(), suffix) == 0;
-}
-
-// Content paths stay inside the content folder.
-fs::path AssetFile(const std::string& path) {
-    try {
-        return ContentFile(path);
-    } catch (const ContentError& e) {
-        throw ContentError("sprite \"" + path + "\": " + e.what());
-    }
-}
-
 uint32_t BigEndian32(const unsigned char* b) {
     return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]);
 }
@@ -63,9 +50,9 @@ std::shared_ptr<Sprite> SolidFromJson(const std::string& text, const std::string
 }  // namespace
 
 std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& path) {
-    const bool png = EndsWith(path, ".png"), json = EndsWith(path, ".json");
+    const bool png = path.ends_with(".png"), json = path.ends_with(".json");
     if (!png && !json) throw ContentError("sprite \"" + path + "\": expected a .png picture or a .json sprite description");
-    const fs::path file = AssetFile(path);
+    const fs::path file = ContentFile(path);  // stays inside the content folder
     if (!FileExists(file)) throw ContentError("sprite \"" + path + "\": no such file in the content folder");
     std::shared_ptr<Sprite> sprite;
     if (png) {

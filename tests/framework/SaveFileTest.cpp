@@ -195,7 +195,7 @@ const FileEdit kEdits[] = {
      },
      true},
     {"no hash key", [](auto&, Json f) { f.erase("hashOfSaveData"); return mm::PrettyJson(f); }, true},
-    {"garbage", [](auto&, Json) { return std::string("\x01\xff not a save file {{{", 24); }, true},
+    {"garbage", [](auto&, Json) { return std::string("\x01\xff not a save file {{{"); }, true},
     {"empty file", [](auto&, Json) { return std::string(); }, true},
     {"truncated", [](const std::string& text, Json) { return text.substr(0, text.size() / 2); }, true},
     {"array instead of object", [](auto&, Json) { return std::string("[1, 2, 3]"); }, true},
