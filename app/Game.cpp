@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "framework/Register.h"
+#include "platform/animation/Register.h"
 #include "platform/audio/Register.h"
 #include "platform/core/Content.h"
 #include "platform/core/Engine.h"
@@ -13,6 +14,10 @@
 #include "platform/core/Reflection.h"
 #include "platform/input/InputSubsystem.h"
 #include "platform/input/Register.h"
+#include "platform/navigation/Register.h"
+#include "platform/packages/Register.h"
+#include "platform/physics/Register.h"
+#include "platform/render/Register.h"
 #include "platform/services/Application.h"
 #include "platform/services/Files.h"
 #include "platform/services/Resources.h"
@@ -49,6 +54,11 @@ void RegisterAllTypes(TypeRegistry& types) {
     input::RegisterTypes(types);
     audio::RegisterTypes(types);
     ui::RegisterTypes(types);
+    physics::RegisterTypes(types);
+    navigation::RegisterTypes(types);
+    animation::RegisterTypes(types);
+    render::RegisterTypes(types);
+    packages::RegisterTypes(types);
     framework::RegisterTypes(types);
 }
 
@@ -94,6 +104,11 @@ bool Game::Start(std::string* error) {
 
     engine_ = std::make_unique<Engine>();
     engine_->AddSubsystem<InputSubsystem>();
+    physics::AddSubsystems(*engine_);
+    navigation::AddSubsystems(*engine_);
+    animation::AddSubsystems(*engine_);
+    render::AddSubsystems(*engine_);
+    packages::AddSubsystems(*engine_);
     RegisterAllTypes(Types());
     SetContentFolder(content);
     try {
