@@ -1,12 +1,13 @@
 #include "platform/audio/AudioMixerBackend.h"
 
 #include "platform/audio/AudioListener.h"
+#include "platform/audio/SoftwareMixer.h"
 
 namespace mm {
 namespace {
 
 std::unique_ptr<AudioMixerBackend>& Backend() {
-    static std::unique_ptr<AudioMixerBackend> backend = std::make_unique<SilentAudioBackend>();
+    static std::unique_ptr<AudioMixerBackend> backend = std::make_unique<SoftwareMixer>();
     return backend;
 }
 
@@ -15,7 +16,8 @@ std::unique_ptr<AudioMixerBackend>& Backend() {
 AudioMixerBackend& AudioBackend() { return *Backend(); }
 
 void SetAudioBackend(std::unique_ptr<AudioMixerBackend> backend) {
-    Backend() = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    Backend().reset();  // an output closes before the next one opens
+    Backend() = backend ? std::move(backend) : std::make_unique<SoftwareMixer>();
     Backend()->SetListenerPause(AudioListener::pause());
     Backend()->SetListenerVolume(AudioListener::volume());
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The sound output behind audio sources. Sources keep their own playback model (what plays, for how
-// long, paused or not); a backend only turns voices into sound. The default is silent; the windowed
-// build installs the SDL one.
+// long, paused or not); a backend only turns voices into sound. The default is a SoftwareMixer with no
+// output: silent, but it keeps the voices and a record of what was played (headless runs and tests
+// read it); the windowed game installs the SDL output (platform/audio/SdlAudio.h).
 #include <memory>
 
 #include "platform/core/Math.h"
@@ -54,9 +55,10 @@ private:
     int nextId_ = 0;
 };
 
-/// The backend in use (silent until one is installed).
+/// The backend in use (a SoftwareMixer without output until one is installed).
 AudioMixerBackend& AudioBackend();
-/// Installs a backend (null puts the silent one back); it is told the current pause and volume.
+/// Installs a backend (null puts a fresh SoftwareMixer without output back); it is told the current
+/// pause and volume.
 void SetAudioBackend(std::unique_ptr<AudioMixerBackend> backend);
 
 }  // namespace mm

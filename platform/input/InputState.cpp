@@ -1,5 +1,7 @@
 #include "platform/input/InputState.h"
 
+#include <cmath>
+
 #include "platform/core/Log.h"
 
 namespace mm {
@@ -8,8 +10,29 @@ InputState::InputState(InputConfig config) { Configure(std::move(config)); }
 
 void InputState::Configure(InputConfig config) {
     config_ = std::move(config);
+    ++configureCount_;
     eased_.clear();
     for (auto& [name, axis] : config_.axes) eased_[name] = EasedAxis{};
+    keyMap_.clear();
+    for (auto& [target, sources] : config_.keyMap) {
+        std::optional<KeyCode> key = KeyFromName(target);
+        if (!key) continue;
+        std::vector<KeyCode> from;
+        for (const std::string& name : sources)
+            if (std::optional<KeyCode> k = KeyFromName(name)) from.push_back(*k);
+        keyMap_.emplace_back(*key, std::move(from));
+    }
+}
+
+void InputState::SetGamepadAxis(GamepadAxis axis, float value) {
+    const int i = static_cast<int>(axis);
+    if (i < 0 || i >= static_cast<int>(GamepadAxis::Count)) return;
+    pad_[i] = std::isfinite(value) ? Mathf::Clamp(value, -1.0f, 1.0f) : 0.0f;
+}
+
+float InputState::gamepadAxis(GamepadAxis axis) const {
+    const int i = static_cast<int>(axis);
+    return i >= 0 && i < static_cast<int>(GamepadAxis::Count) ? pad_[i] : 0.0f;
 }
 
 bool InputState::SetKey(std::string_view name, bool held) {
@@ -32,24 +55,67 @@ void InputState::SetMouse(Vector2 position, int buttons) {
 
 void InputState::ReleaseAll() {
     for (auto& k : keys_) k.Set(false);
+    pad_.fill(0);
     direct_.ReleaseAll();
 }
 
-const HeldControl& InputState::Key(KeyCode key) const {
+const InputState::ButtonEdges& InputState::Key(KeyCode key) const {
     const int k = static_cast<int>(key);
-    return keys_[k > 0 && k < static_cast<int>(KeyCode::Count) ? k : 0];
+    return effective_[k > 0 && k < static_cast<int>(KeyCode::Count) ? k : 0];
 }
 
 bool InputState::AnyHeld(const std::vector<std::string>& keys) const {
     for (const std::string& name : keys)
-        if (std::optional<KeyCode> k = KeyFromName(name); k && Key(*k).held()) return true;
+        if (std::optional<KeyCode> k = KeyFromName(name); k && Key(*k).held) return true;
     return false;
 }
 
-void InputState::Sample(float dt) {
+// Every key's state this frame: its own, or held through the key map (the gamepad's back button
+// holds escape).
+void InputState::SampleKeys() {
     for (auto& k : keys_) k.Sample();
+    std::array<bool, static_cast<size_t>(KeyCode::Count)> now{};
+    for (size_t i = 1; i < now.size(); ++i) now[i] = keys_[i].held();
+    for (auto& [target, sources] : keyMap_)
+        for (KeyCode from : sources) now[static_cast<size_t>(target)] = now[static_cast<size_t>(target)] || keys_[static_cast<size_t>(from)].held();
+    for (size_t i = 1; i < now.size(); ++i) {
+        ButtonEdges& e = effective_[i];
+        e.down = now[i] && !e.held;
+        e.up = !now[i] && e.held;
+        e.held = now[i];
+    }
+}
+
+// The stick's or the mouse's contribution: the stick past its dead zone, rescaled to 0..1; the mouse's
+// movement this frame times the sensitivity. Only while a hold key is held, when the axis names some.
+float InputState::DeviceValue(const AxisConfig& axis) const {
+    if (!axis.hold.empty() && !AnyHeld(axis.hold)) return 0;
+    float pad = 0;
+    if (GamepadAxis p = axis.pad(); p != GamepadAxis::Count) {
+        const float v = pad_[static_cast<size_t>(p)];
+        const float dead = axis.gamepadDead;
+        if (Mathf::Abs(v) > dead) pad = (v > 0 ? 1.0f : -1.0f) * (Mathf::Abs(v) - dead) / (1 - dead);
+        if (axis.gamepadInvert) pad = -pad;
+    }
+    float mouse = 0;
+    switch (axis.mouse()) {
+        case MouseAxis::X: mouse = mouseDelta_.x * axis.sensitivity; break;
+        case MouseAxis::Y: mouse = mouseDelta_.y * axis.sensitivity; break;
+        case MouseAxis::Wheel: mouse = wheel_ * axis.sensitivity; break;
+        case MouseAxis::None: break;
+    }
+    if (axis.invert) mouse = -mouse;
+    return Mathf::Abs(mouse) > Mathf::Abs(pad) ? mouse : pad;
+}
+
+void InputState::Sample(float dt) {
+    SampleKeys();
     direct_.Sample();
     mouse_ = rawMouse_;
+    mouseDelta_ = rawMouseDelta_;
+    wheel_ = rawWheel_;
+    rawMouseDelta_ = {};
+    rawWheel_ = 0;
 
     // Keys ease an axis towards their direction at `sensitivity` and back to rest at `gravity` per second.
     for (auto& [name, axis] : config_.axes) {
@@ -63,6 +129,7 @@ void InputState::Sample(float dt) {
         } else {
             e.value = Mathf::MoveTowards(e.value, 0.0f, axis.gravity * dt);
         }
+        e.device = DeviceValue(axis);
     }
 
     // A button is held while any of its keys is, or while code holds it directly.
@@ -95,7 +162,8 @@ float InputState::GetAxis(std::string_view name) const {
         return 0;
     }
     const float dead = config_.axes.at(it->first).dead;
-    return Mathf::Abs(it->second.value) < dead ? 0.0f : it->second.value;
+    const float keys = Mathf::Abs(it->second.value) < dead ? 0.0f : it->second.value;
+    return Mathf::Abs(it->second.device) > Mathf::Abs(keys) ? it->second.device : keys;
 }
 
 float InputState::GetAxisRaw(std::string_view name) const {
@@ -105,7 +173,7 @@ float InputState::GetAxisRaw(std::string_view name) const {
         if (!HasAxis(name)) WarnUnknown("axis", name);
         return 0;
     }
-    return static_cast<float>(it->second.raw);
+    return it->second.raw != 0 ? static_cast<float>(it->second.raw) : it->second.device;
 }
 
 const InputState::ButtonEdges* InputState::FindButton(std::string_view name) const {
@@ -131,14 +199,14 @@ bool InputState::GetButtonUp(std::string_view name) const {
 }
 
 bool InputState::anyKey() const {
-    for (const auto& k : keys_)
-        if (k.held()) return true;
+    for (const auto& k : effective_)
+        if (k.held) return true;
     return false;
 }
 
 bool InputState::anyKeyDown() const {
-    for (const auto& k : keys_)
-        if (k.down()) return true;
+    for (const auto& k : effective_)
+        if (k.down) return true;
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
-// The keyboard-and-mouse layer's state: keys, mouse, virtual axes eased from keys, buttons mapped to
-// keys, and axes and buttons that code holds directly. Feeding may happen at any time (devices, the
+// The keyboard, mouse and gamepad layer's state: keys (gamepad buttons are keys too), mouse, gamepad
+// sticks, virtual axes eased from keys or following a stick or the mouse, buttons mapped to keys, and
+// axes and buttons that code holds directly. Feeding may happen at any time (devices, the
 // headless script); Sample, once per frame, fixes what the frame reads, so every Down and Up is true in
 // exactly one frame.
 #include <array>
@@ -24,6 +25,8 @@ public:
     /// Replaces the axes and buttons (eased values restart at 0).
     void Configure(InputConfig config);
     const InputConfig& config() const { return config_; }
+    /// How many times Configure has run (the constructor counts once).
+    int configureCount() const { return configureCount_; }
 
     // ---- feeding (seen from the next Sample on) ----
     /// Holds an axis at a value; while set it overrides the key-derived value (a touch joystick, a script).
@@ -38,6 +41,14 @@ public:
     /// The pointer position in screen pixels (origin bottom-left) and the held mouse buttons as bits
     /// (bit 0 left, 1 right, 2 middle).
     void SetMouse(Vector2 position, int buttons);
+    /// The pointer position alone.
+    void SetMousePosition(Vector2 position) { rawMouse_ = position; }
+    /// Adds mouse movement in pixels (x right, y up) to this frame's delta.
+    void AddMouseMotion(Vector2 delta) { rawMouseDelta_ += delta; }
+    /// Adds wheel steps (up is positive) to this frame's wheel movement.
+    void AddMouseWheel(float steps) { rawWheel_ += steps; }
+    /// A gamepad stick (-1..1, y down-positive as pads report it) or trigger (0..1).
+    void SetGamepadAxis(GamepadAxis axis, float value);
     /// Lets every key, button and axis go (the window lost focus).
     void ReleaseAll();
 
@@ -54,11 +65,16 @@ public:
     bool GetButtonDown(std::string_view name) const;
     bool GetButtonUp(std::string_view name) const;
     /// One key: held / went down / went up in this frame.
-    bool GetKey(KeyCode key) const { return Key(key).held(); }
-    bool GetKeyDown(KeyCode key) const { return Key(key).down(); }
-    bool GetKeyUp(KeyCode key) const { return Key(key).up(); }
+    bool GetKey(KeyCode key) const { return Key(key).held; }
+    bool GetKeyDown(KeyCode key) const { return Key(key).down; }
+    bool GetKeyUp(KeyCode key) const { return Key(key).up; }
     /// Pointer position this frame (z is 0).
     Vector3 mousePosition() const { return {mouse_.x, mouse_.y, 0}; }
+    /// Mouse movement in pixels this frame (x right, y up) and wheel steps.
+    Vector2 mouseDelta() const { return mouseDelta_; }
+    float mouseWheel() const { return wheel_; }
+    /// A gamepad axis as last reported (0 without a pad).
+    float gamepadAxis(GamepadAxis axis) const;
     /// Any key or mouse button held / went down in this frame.
     bool anyKey() const;
     bool anyKeyDown() const;
@@ -69,27 +85,38 @@ public:
 
 private:
     struct EasedAxis {
-        float value = 0;  // eased
-        int raw = 0;      // -1, 0, 1
+        float value = 0;   // eased from the keys
+        int raw = 0;       // -1, 0, 1 from the keys
+        float device = 0;  // the stick's or the mouse's value this frame
     };
     struct ButtonEdges {
         bool held = false;
         bool down = false;
         bool up = false;
     };
-    const HeldControl& Key(KeyCode key) const;
+    const ButtonEdges& Key(KeyCode key) const;
     bool AnyHeld(const std::vector<std::string>& keys) const;
+    void SampleKeys();
+    float DeviceValue(const AxisConfig& axis) const;
     void WarnUnknown(std::string_view kind, std::string_view name) const;
     const ButtonEdges* FindButton(std::string_view name) const;
 
     InputConfig config_;
-    std::array<HeldControl, static_cast<size_t>(KeyCode::Count)> keys_{};
+    std::array<HeldControl, static_cast<size_t>(KeyCode::Count)> keys_{};       // as fed
+    std::array<ButtonEdges, static_cast<size_t>(KeyCode::Count)> effective_{};  // with keyMap applied
+    std::vector<std::pair<KeyCode, std::vector<KeyCode>>> keyMap_;
+    std::array<float, static_cast<size_t>(GamepadAxis::Count)> pad_{};
     VirtualControls direct_;
     std::map<std::string, EasedAxis, std::less<>> eased_;
     std::map<std::string, ButtonEdges, std::less<>> buttons_;
     Vector2 rawMouse_;
     Vector2 mouse_;
+    Vector2 rawMouseDelta_;
+    Vector2 mouseDelta_;
+    float rawWheel_ = 0;
+    float wheel_ = 0;
     mutable std::set<std::string, std::less<>> warned_;
+    int configureCount_ = 0;
 };
 
 }  // namespace mm

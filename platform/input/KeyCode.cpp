@@ -10,6 +10,13 @@
 namespace mm {
 namespace {
 
+// The standard controller layout's buttons, in the order of joystick buttons 0, 1, ...
+constexpr const char* kGamepadButtons[] = {"gamepad a",          "gamepad b",          "gamepad x",
+                                           "gamepad y",          "gamepad back",       "gamepad guide",
+                                           "gamepad start",      "gamepad left stick", "gamepad right stick",
+                                           "gamepad left shoulder", "gamepad right shoulder", "gamepad dpad up",
+                                           "gamepad dpad down",  "gamepad dpad left",  "gamepad dpad right"};
+
 struct KeyNames {
     std::vector<std::string> config;  // by code
     std::vector<std::string> enumerator;
@@ -55,6 +62,8 @@ const KeyNames& Names() {
             n.lookup.emplace(n.config[k], static_cast<KeyCode>(k));
             n.lookup.emplace(Lower(n.enumerator[k]), static_cast<KeyCode>(k));
         }
+        for (size_t i = 0; i < std::size(kGamepadButtons); ++i)
+            n.lookup.emplace(kGamepadButtons[i], at(KeyCode::JoystickButton0, static_cast<int>(i)));
         return n;
     }();
     return names;
@@ -73,6 +82,11 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
     auto it = lookup.find(Lower(name));
     if (it == lookup.end()) return std::nullopt;
     return it->second;
+}
+
+std::string_view GamepadButtonName(KeyCode key) {
+    const int i = static_cast<int>(key) - static_cast<int>(KeyCode::JoystickButton0);
+    return i >= 0 && i < static_cast<int>(std::size(kGamepadButtons)) ? kGamepadButtons[i] : "";
 }
 
 void RegisterKeyCodeEnum() {

@@ -29,9 +29,12 @@ enum class KeyCode : int {
 /// The key's name as input configuration writes it: lower case, "a", "7", "space", "left shift",
 /// "up", "mouse 0", "joystick button 3"; "none" for None.
 std::string_view KeyName(KeyCode key);
-/// A key by its configuration name or its enumerator name ("LeftShift", "Alpha1"), ignoring case;
-/// empty when there is no such key.
+/// A key by its configuration name, its enumerator name ("LeftShift", "Alpha1") or, for the joystick
+/// buttons, its gamepad name ("gamepad a"), ignoring case; empty when there is no such key.
 std::optional<KeyCode> KeyFromName(std::string_view name);
+/// The gamepad name of a joystick button in the standard controller layout ("gamepad a" for joystick
+/// button 0, "gamepad start" for 6, "gamepad dpad up" for 11); "" for other keys.
+std::string_view GamepadButtonName(KeyCode key);
 /// Registers the KeyCode enumerator names for content fields.
 void RegisterKeyCodeEnum();
 

@@ -4,6 +4,7 @@
 #include "platform/input/KeyCode.h"
 #include "platform/input/TouchButton.h"
 #include "platform/input/TouchJoystick.h"
+#include "platform/input/TouchLookArea.h"
 
 namespace mm::input {
 
@@ -11,6 +12,7 @@ void RegisterTypes(TypeRegistry& registry) {
     RegisterKeyCodeEnum();
     registry.Register<TouchButton>("TouchButton");
     registry.Register<TouchJoystick>("TouchJoystick");
+    registry.Register<TouchLookArea>("TouchLookArea");
 }
 
 }  // namespace mm::input

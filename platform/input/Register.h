@@ -7,7 +7,7 @@ class TypeRegistry;
 
 namespace mm::input {
 
-/// Registers TouchButton, TouchJoystick and the KeyCode enumeration.
+/// Registers TouchButton, TouchJoystick, TouchLookArea and the KeyCode enumeration.
 void RegisterTypes(TypeRegistry& registry);
 
 }  // namespace mm::input

@@ -21,11 +21,18 @@ bool HasOp(const GameObject* go, std::string_view op) {
     return false;
 }
 
+bool HasHandler(const GameObject* go) {
+    for (auto& c : go->components())
+        if (dynamic_cast<PointerHandler*>(c.get())) return true;
+    return false;
+}
+
 // The object that receives pointer presses for a hit graphic.
 GameObject* PointerTarget(Graphic* hit) {
     for (Transform* t = hit ? hit->transform() : nullptr; t; t = t->parent()) {
         GameObject* go = t->gameObject();
-        if (go->GetComponent<Button>() || go->GetComponent<Toggle>() || HasOp(go, "OnPointerDown") || HasOp(go, "OnPointerUp"))
+        if (go->GetComponent<Button>() || go->GetComponent<Toggle>() || HasHandler(go) || HasOp(go, "OnPointerDown") ||
+            HasOp(go, "OnPointerUp"))
             return go;
     }
     return nullptr;
@@ -81,17 +88,45 @@ Button* FindButtonAt(Vector2 screenPoint, Vector2 screenSize) {
 
 }  // namespace UiEvents
 
+template <class Fn>
+void UiPointer::ToHandlers(std::string_view callback, Fn&& fn) {
+    if (!held_.Alive()) return;
+    std::vector<Ref<Component>> handlers;
+    for (auto& c : held_->components())
+        if (dynamic_cast<PointerHandler*>(c.get())) handlers.emplace_back(c.get());
+    for (const Ref<Component>& c : handlers)
+        if (c.Alive()) Engine::Current().Guard(c.Get(), callback, [&] { fn(*dynamic_cast<PointerHandler*>(c.Get())); });
+}
+
 void UiPointer::Down(Vector2 screenPoint, Vector2 screenSize) {
     GameObject* target = PointerTarget(UiEvents::FindGraphicAt(screenPoint, screenSize));
     held_ = target;
-    if (target) target->SendMessage("OnPointerDown", {}, false);
+    data_ = PointerEventData{screenPoint, screenPoint, {}, screenSize};
+    if (!target) return;
+    target->SendMessage("OnPointerDown", {}, false);
+    ToHandlers("OnPointerDown", [&](PointerHandler& h) { h.OnPointerDown(data_); });
+}
+
+void UiPointer::Move(Vector2 screenPoint, Vector2 screenSize) {
+    if (!held_.Alive()) return;
+    data_.delta = screenPoint - data_.position;
+    data_.position = screenPoint;
+    data_.screenSize = screenSize;
+    ToHandlers("OnDrag", [&](PointerHandler& h) { h.OnDrag(data_); });
 }
 
 bool UiPointer::Up(Vector2 screenPoint, Vector2 screenSize) {
     const Ref<GameObject> held = held_;
-    held_ = nullptr;
-    if (!held.Alive()) return false;
+    if (!held.Alive()) {
+        held_ = nullptr;
+        return false;
+    }
+    data_.delta = screenPoint - data_.position;
+    data_.position = screenPoint;
+    data_.screenSize = screenSize;
     held->SendMessage("OnPointerUp", {}, false);
+    ToHandlers("OnPointerUp", [&](PointerHandler& h) { h.OnPointerUp(data_); });
+    held_ = nullptr;
     // A click needs the release over the same control the press went down on (and still there).
     if (!held.Alive() || PointerTarget(UiEvents::FindGraphicAt(screenPoint, screenSize)) != held.Get()) return false;
     if (Button* b = held->GetComponent<Button>()) return b->Press();
