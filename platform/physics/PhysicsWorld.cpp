@@ -1,0 +1,721 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionObject.h>
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Content.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Layers.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/Vehicle.h"
+#include "platform/physics/WorldInternals.h"
+
+namespace mm {
+
+using namespace bullet;
+
+namespace {
+
+constexpr int kSolverIterations = 6;  // contact solver passes per step (Bullet's default is 10)
+
+uint64_t PackId(ObjectId id) {
+    return (uint64_t(id.index) << 32) | id.generation;
+}
+
+bool IsIdentity(const btTransform& t) {
+    return t.getOrigin().length2() < 1e-12f && std::fabs(std::fabs(t.getRotation().w()) - 1.0f) < 1e-6f;
+}
+
+std::pair<uint64_t, uint64_t> OrderedPair(uint64_t a, uint64_t b) {
+    return a < b ? std::pair{a, b} : std::pair{b, a};
+}
+
+}  // namespace
+
+namespace bullet {
+
+Collider* ColliderOf(const btCollisionObject* obj, int childIndex) {
+    if (!obj) return nullptr;
+    if (obj->getUserIndex() == kColliderObject) return static_cast<Collider*>(obj->getUserPointer());
+    if (obj->getUserIndex() == kBodyObject) {
+        auto* body = static_cast<Rigidbody*>(obj->getUserPointer());
+        const auto& parts = body->colliders();
+        if (parts.empty()) return nullptr;
+        return parts[childIndex >= 0 && size_t(childIndex) < parts.size() ? size_t(childIndex) : 0];
+    }
+    return nullptr;
+}
+
+}  // namespace bullet
+
+// ------------------------------------------------------------------------------------------ world
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+    impl_->filter.world = this;
+    impl_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&impl_->filter);
+    impl_->world.setForceUpdateAllAabbs(false);
+    impl_->world.getSolverInfo().m_numIterations = kSolverIterations;
+    impl_->world.setGravity(ToBt(settings_.gravity));
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components that outlive the world (never the case under an engine) fall back to plain data.
+    for (Vehicle* v : std::vector<Vehicle*>(vehicles_)) Remove(*v);
+    for (Collider* c : std::vector<Collider*>(colliders_)) Remove(*c);
+    for (Rigidbody* b : std::vector<Rigidbody*>(bodies_)) Remove(*b);
+}
+
+PhysicsWorld* PhysicsWorld::Current() {
+    return Engine::HasCurrent() ? Engine::Current().GetSubsystem<PhysicsWorld>() : nullptr;
+}
+
+void PhysicsWorld::EnsureConfigured() {
+    if (!configured_) LoadSettings();
+}
+
+void PhysicsWorld::LoadSettings() {
+    configured_ = true;
+    const std::filesystem::path file = ContentRoot() / "config" / "physics.json";
+    std::error_code ec;
+    if (ContentRoot().empty() || !std::filesystem::exists(file, ec)) return;
+    try {
+        SetSettings(PhysicsSettings::LoadFile(file, "config/physics.json"));
+    } catch (const ContentError& e) {
+        LogError(e.what());
+    }
+}
+
+void PhysicsWorld::SetSettings(const PhysicsSettings& s) {
+    configured_ = true;
+    const bool matrixChanged = s.collides != settings_.collides;
+    settings_ = s;
+    impl_->world.setGravity(ToBt(s.gravity));
+    if (matrixChanged) Refilter();
+}
+
+void PhysicsWorld::SetGravity(Vector3 g) {
+    EnsureConfigured();
+    settings_.gravity = g;
+    impl_->world.setGravity(ToBt(g));
+    for (Rigidbody* b : bodies_) b->body_->activate(true);
+}
+
+void PhysicsWorld::SetQueriesHitTriggers(bool hit) {
+    EnsureConfigured();
+    settings_.queriesHitTriggers = hit;
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int a, int b, bool ignore) {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) {
+        LogError("IgnoreLayerCollision: layers must be in 0..31 (got " + std::to_string(a) + ", " + std::to_string(b) +
+                 ")");
+        return;
+    }
+    EnsureConfigured();
+    if (ignore) {
+        settings_.collides[a] &= ~(1u << b);
+        settings_.collides[b] &= ~(1u << a);
+    } else {
+        settings_.collides[a] |= 1u << b;
+        settings_.collides[b] |= 1u << a;
+    }
+    Refilter();
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
+    if (a < 0 || a >= kLayerCount || b < 0 || b >= kLayerCount) return false;
+    return !((settings_.collides[a] >> b) & 1u);
+}
+
+void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
+    const auto key = OrderedPair(PackId(a.id()), PackId(b.id()));
+    if (ignore)
+        ignored_.insert(key);
+    else
+        ignored_.erase(key);
+    // Re-enter both so the broadphase asks the filter again.
+    for (Collider* c : {&a, &b}) {
+        if (c->world_ != this) continue;
+        btCollisionObject* obj =
+            c->object_ ? c->object_.get() : (c->compoundOf_ ? c->compoundOf_->body_.get() : nullptr);
+        if (!obj || !obj->getBroadphaseHandle()) continue;
+        impl_->broadphase.getOverlappingPairCache()->removeOverlappingPairsContainingProxy(obj->getBroadphaseHandle(),
+                                                                                           &impl_->dispatcher);
+        structureDirty_ = true;
+        if (c->object_) {
+            impl_->world.removeCollisionObject(obj);
+            impl_->world.addCollisionObject(obj);
+        } else {
+            auto* rb = c->compoundOf_->body_.get();
+            impl_->world.removeRigidBody(rb);
+            impl_->world.addRigidBody(rb);
+            c->compoundOf_->ApplyMassAndFlags();
+        }
+    }
+}
+
+bool PhysicsWorld::GetIgnoreCollision(const Collider& a, const Collider& b) const {
+    return ignored_.count(OrderedPair(PackId(a.id()), PackId(b.id()))) > 0;
+}
+
+void PhysicsWorld::Refilter() {
+    for (Collider* c : colliders_)
+        if (c->object_ && c->object_->getBroadphaseHandle()) {
+            impl_->world.removeCollisionObject(c->object_.get());
+            impl_->world.addCollisionObject(c->object_.get());
+        }
+    for (Rigidbody* b : bodies_) {
+        impl_->world.removeRigidBody(b->body_.get());
+        impl_->world.addRigidBody(b->body_.get());
+        b->ApplyMassAndFlags();
+    }
+}
+
+bool PhysicsWorld::PairAllowed(const void* pa, const void* pb) const {
+    auto* a = static_cast<const btCollisionObject*>(pa);
+    auto* b = static_cast<const btCollisionObject*>(pb);
+    struct Side {
+        Collider* collider = nullptr;  // standalone collider
+        Rigidbody* body = nullptr;     // compound body, or the collider's attached body
+        int layer = 0;
+        bool trigger = false, solidStatic = false, kinematicBody = false, compound = false;
+    };
+    auto side = [](const btCollisionObject* o, Side& s) {
+        if (o->getUserIndex() == kColliderObject) {
+            s.collider = static_cast<Collider*>(o->getUserPointer());
+            s.layer = s.collider->layer();
+            s.trigger = s.collider->isTrigger();
+            s.body = s.collider->attachedRigidbody();
+            s.solidStatic = !s.trigger;
+            return true;
+        }
+        if (o->getUserIndex() == kBodyObject) {
+            s.body = static_cast<Rigidbody*>(o->getUserPointer());
+            if (s.body->parts_.empty()) return false;
+            s.layer = s.body->gameObject()->layer;
+            s.kinematicBody = s.body->isKinematic();
+            s.compound = true;
+            return true;
+        }
+        return false;
+    };
+    Side x, y;
+    if (!side(a, x) || !side(b, y)) return false;
+    if (!((settings_.collides[x.layer] >> y.layer) & 1u)) return false;
+    if (x.body && x.body == y.body) return false;  // parts of one body never touch each other
+    const bool anyTrigger = x.trigger || y.trigger;
+    if (!anyTrigger) {
+        // Static and kinematic things do not collide with each other.
+        const bool xFixed = x.solidStatic || x.kinematicBody, yFixed = y.solidStatic || y.kinematicBody;
+        if (xFixed && yFixed) return false;
+    }
+    if (!ignored_.empty()) {
+        auto collidersOf = [](const Side& s) {
+            std::vector<const Collider*> out;
+            if (s.collider)
+                out.push_back(s.collider);
+            else
+                for (Collider* c : s.body->parts_) out.push_back(c);
+            return out;
+        };
+        for (const Collider* p : collidersOf(x))
+            for (const Collider* q : collidersOf(y))
+                if (ignored_.count(OrderedPair(PackId(p->id()), PackId(q->id())))) return false;
+    }
+    return true;
+}
+
+// ------------------------------------------------------------------------------------------ membership
+
+void PhysicsWorld::Add(Collider& c) {
+    if (c.world_ == this) return;
+    c.world_ = this;
+    c.tf_ = c.transform();
+    c.serial_ = nextSerial_++;
+    c.seenVersion_ = ~0ull;
+    colliders_.push_back(&c);
+    watches_.push_back({c.tf_, ~0ull});
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (c.world_ != this) return;
+    DetachCollider(c);
+    const auto it = std::find(colliders_.begin(), colliders_.end(), &c);
+    if (it != colliders_.end()) {
+        watches_.erase(watches_.begin() + (it - colliders_.begin()));
+        colliders_.erase(it);
+    }
+    c.world_ = nullptr;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::Forget(Collider& c) {
+    Remove(c);
+    QueueExitsOf(c);
+    auto events = std::move(pending_);
+    pending_.clear();
+    // Exits of the destroyed collider go out now; anything else queued waits for the step.
+    std::vector<PendingEvent> later;
+    for (auto& e : events) {
+        if (e.self.Get() == &c || e.other.Get() == &c)
+            Deliver(e);
+        else
+            later.push_back(std::move(e));
+    }
+    for (auto& e : later) pending_.push_back(std::move(e));
+    for (auto it = ignored_.begin(); it != ignored_.end();)
+        it = (it->first == PackId(c.id()) || it->second == PackId(c.id())) ? ignored_.erase(it) : std::next(it);
+}
+
+void PhysicsWorld::Add(Rigidbody& b) {
+    if (b.world_ == this) return;
+    EnsureConfigured();
+    b.world_ = this;
+    b.tf_ = b.transform();
+    b.serial_ = nextSerial_++;
+    b.compound_ = std::make_unique<btCompoundShape>(true, 4);
+    b.placeholder_ = std::make_unique<btSphereShape>(0.01f);
+    btRigidBody::btRigidBodyConstructionInfo info(b.mass_, nullptr, b.placeholder_.get());
+    b.body_ = std::make_unique<btRigidBody>(info);
+    b.body_->setUserIndex(kBodyObject);
+    b.body_->setUserPointer(&b);
+    b.body_->setWorldTransform(Pose(b.tf_->position(), b.tf_->rotation()));
+    b.body_->setInterpolationWorldTransform(b.body_->getWorldTransform());
+    b.seenVersion_ = b.tf_->version();
+    b.seenLayer_ = b.gameObject()->layer;
+    impl_->world.addRigidBody(b.body_.get());
+    b.ApplyMassAndFlags();
+    b.body_->setLinearVelocity(ToBt(b.velocity_));
+    b.body_->setAngularVelocity(ToBt(b.angularVelocity_));
+    bodies_.push_back(&b);
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::Remove(Rigidbody& b) {
+    if (b.world_ != this) return;
+    for (Vehicle* v : std::vector<Vehicle*>(vehicles_))
+        if (v->chassis_ == &b) Remove(*v);
+    b.velocity_ = FromBt(b.body_->getLinearVelocity());
+    b.angularVelocity_ = FromBt(b.body_->getAngularVelocity());
+    for (Collider* c : std::vector<Collider*>(b.parts_)) DetachCollider(*c);
+    impl_->world.removeRigidBody(b.body_.get());
+    b.body_.reset();
+    b.compound_.reset();
+    b.placeholder_.reset();
+    b.parts_.clear();
+    std::erase(bodies_, &b);
+    b.world_ = nullptr;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::Add(Vehicle& v) {
+    if (v.world_ == this) return;
+    v.world_ = this;
+    vehicles_.push_back(&v);
+}
+
+void PhysicsWorld::Remove(Vehicle& v) {
+    if (v.world_ != this) return;
+    if (v.vehicle_) impl_->world.removeAction(v.vehicle_.get());
+    v.vehicle_.reset();
+    v.raycaster_.reset();
+    v.chassis_ = nullptr;
+    std::erase(vehicles_, &v);
+    v.world_ = nullptr;
+}
+
+void PhysicsWorld::BodySettingsChanged(Rigidbody& b) {
+    if (b.world_ != this) return;
+    impl_->world.removeRigidBody(b.body_.get());
+    impl_->world.addRigidBody(b.body_.get());
+    b.ApplyMassAndFlags();
+}
+
+Rigidbody* PhysicsWorld::OwnerBody(const Collider& c) const {
+    if (c.isTrigger()) return nullptr;
+    for (const Transform* t = c.transform(); t; t = t->parent())
+        if (auto* b = t->gameObject()->GetComponent<Rigidbody>()) return b->world_ == this ? b : nullptr;
+    return nullptr;
+}
+
+void PhysicsWorld::DetachCollider(Collider& c) {
+    if (c.object_) {
+        if (c.object_->getBroadphaseHandle()) impl_->world.removeCollisionObject(c.object_.get());
+        c.object_.reset();
+    }
+    if (Rigidbody* b = c.compoundOf_) {
+        std::erase(b->parts_, &c);
+        c.compoundOf_ = nullptr;
+        RebuildCompound(*b);
+    }
+}
+
+void PhysicsWorld::AttachCollider(Collider& c) {
+    if (c.shapeDirty_ || !c.shape_) {
+        c.builtScale_ = c.tf_->lossyScale();
+        c.shape_ = c.BuildShape(c.builtScale_);
+        c.shapeDirty_ = false;
+    }
+    if (!c.shape_) return;  // nothing to collide with
+    if (Rigidbody* b = OwnerBody(c)) {
+        c.compoundOf_ = b;
+        b->parts_.push_back(&c);
+        std::sort(b->parts_.begin(), b->parts_.end(), [](Collider* p, Collider* q) { return p->serial_ < q->serial_; });
+        RebuildCompound(*b);
+    } else {
+        c.object_ = std::make_unique<btCollisionObject>();
+        c.object_->setUserIndex(kColliderObject);
+        c.object_->setUserPointer(&c);
+        c.object_->setCollisionShape(c.shape_.get());
+        int flags = btCollisionObject::CF_STATIC_OBJECT;
+        if (c.isTrigger()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+        c.object_->setCollisionFlags(flags);
+        // Triggers always look for overlaps; solid statics rest like Bullet's own static bodies.
+        c.object_->forceActivationState(c.isTrigger() ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+        PlaceStandalone(c);
+        impl_->world.addCollisionObject(c.object_.get());
+    }
+    c.seenVersion_ = c.tf_->version();
+    c.seenLayer_ = c.layer();
+}
+
+void PhysicsWorld::PlaceStandalone(Collider& c) {
+    const Vector3 centre = c.tf_->TransformPoint(c.shapeCenter());
+    c.object_->setWorldTransform(Pose(centre, c.tf_->rotation()));
+    c.object_->setInterpolationWorldTransform(c.object_->getWorldTransform());
+    if (c.object_->getBroadphaseHandle()) impl_->world.updateSingleAabb(c.object_.get());
+}
+
+void PhysicsWorld::RebuildCompound(Rigidbody& b) {
+    if (!b.body_) return;
+    btCompoundShape& shape = *b.compound_;
+    while (shape.getNumChildShapes() > 0) shape.removeChildShapeByIndex(shape.getNumChildShapes() - 1);
+    const btTransform inv = Pose(b.tf_->position(), b.tf_->rotation()).inverse();
+    for (Collider* c : b.parts_) {
+        const Vector3 centre = c->tf_->TransformPoint(c->shapeCenter());
+        shape.addChildShape(inv * Pose(centre, c->tf_->rotation()), c->shape_.get());
+    }
+    btCollisionShape* use = &shape;
+    if (b.parts_.empty())
+        use = b.placeholder_.get();
+    else if (b.parts_.size() == 1 && IsIdentity(shape.getChildTransform(0)))
+        use = b.parts_[0]->shape_.get();  // no compound needed
+    b.body_->setCollisionShape(use);
+    if (b.body_->getBroadphaseHandle()) {
+        impl_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(b.body_->getBroadphaseHandle(),
+                                                                         &impl_->dispatcher);
+        // A body that gains its first collider needs the filter to see it again.
+        impl_->world.removeRigidBody(b.body_.get());
+        impl_->world.addRigidBody(b.body_.get());
+    }
+    b.ApplyMassAndFlags();
+}
+
+void PhysicsWorld::RebuildShape(Collider& c) {
+    c.shapeDirty_ = true;
+    if (c.world_ != this) return;
+    std::unique_ptr<btCollisionShape> old;
+    c.builtScale_ = c.tf_->lossyScale();
+    auto fresh = c.BuildShape(c.builtScale_);
+    c.shapeDirty_ = false;
+    if (!fresh || !c.shape_ || (!c.object_ && !c.compoundOf_)) {
+        // Appearing or vanishing shape: take it out and put it back.
+        DetachCollider(c);
+        old = std::move(c.shape_);
+        c.shape_ = std::move(fresh);
+        AttachCollider(c);
+        return;
+    }
+    old = std::move(c.shape_);
+    c.shape_ = std::move(fresh);
+    if (c.object_) {
+        c.object_->setCollisionShape(c.shape_.get());
+        PlaceStandalone(c);
+        impl_->broadphase.getOverlappingPairCache()->cleanProxyFromPairs(c.object_->getBroadphaseHandle(),
+                                                                         &impl_->dispatcher);
+    } else {
+        RebuildCompound(*c.compoundOf_);
+    }
+}
+
+void PhysicsWorld::RebuildStructure() {
+    structureDirty_ = false;
+    for (Collider* c : colliders_) {
+        Rigidbody* want = OwnerBody(*c);
+        const bool placed = c->object_ || c->compoundOf_;
+        if (placed && c->compoundOf_ == want && (want || c->object_)) continue;
+        DetachCollider(*c);
+        AttachCollider(*c);
+    }
+}
+
+// ------------------------------------------------------------------------------------------ sync
+
+void PhysicsWorld::SyncBody(Rigidbody& b) {
+    const uint64_t v = b.tf_->version();
+    if (v == b.seenVersion_) return;
+    b.seenVersion_ = v;
+    const btTransform pose = Pose(b.tf_->position(), b.tf_->rotation());
+    b.body_->setWorldTransform(pose);
+    if (!b.isKinematic()) b.body_->setInterpolationWorldTransform(pose);
+    b.body_->activate(true);
+    impl_->world.updateSingleAabb(b.body_.get());
+}
+
+void PhysicsWorld::SyncCollider(Collider& c) {
+    const uint64_t v = c.tf_->version();
+    if (v == c.seenVersion_) return;
+    c.seenVersion_ = v;
+    // The body itself moved this transform in the last step: the shape already sits where it should.
+    if (c.compoundOf_ && c.compoundOf_->tf_ == c.tf_ && v == c.compoundOf_->writtenVersion_) return;
+    if (OwnerBody(c) != c.compoundOf_) {  // moved under or out of a body
+        structureDirty_ = true;
+        return;
+    }
+    const Vector3 scale = c.tf_->lossyScale();
+    if ((scale - c.builtScale_).sqrMagnitude() > 1e-10f) {
+        RebuildShape(c);
+        return;
+    }
+    if (c.object_) {
+        PlaceStandalone(c);
+    } else if (Rigidbody* b = c.compoundOf_) {
+        const auto it = std::find(b->parts_.begin(), b->parts_.end(), &c);
+        if (it == b->parts_.end()) return;
+        const int index = int(it - b->parts_.begin());
+        const btTransform inv = Pose(b->tf_->position(), b->tf_->rotation()).inverse();
+        const btTransform rel = inv * Pose(c.tf_->TransformPoint(c.shapeCenter()), c.tf_->rotation());
+        const btTransform& cur = b->compound_->getChildTransform(index);
+        if ((rel.getOrigin() - cur.getOrigin()).length2() > 1e-10f ||
+            (rel.getRotation() - cur.getRotation()).length2() > 1e-10f) {
+            if (b->body_->getCollisionShape() != b->compound_.get()) {
+                RebuildCompound(*b);  // the lone shape moved off the body's origin: back to a compound
+                return;
+            }
+            b->compound_->updateChildTransform(index, rel, true);
+            impl_->world.updateSingleAabb(b->body_.get());
+        }
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    EnsureConfigured();
+    if (structureDirty_) RebuildStructure();
+    for (Rigidbody* b : bodies_)
+        if (b->tf_->version() != b->seenVersion_) SyncBody(*b);
+    // Only the transform versions are read for colliders that did not move.
+    for (size_t i = 0; i < watches_.size(); ++i) {
+        Watch& w = watches_[i];
+        if (w.tf->version() == w.seen) continue;
+        const Transform* tf = w.tf;
+        SyncCollider(*colliders_[i]);
+        if (i < watches_.size() && watches_[i].tf == tf) watches_[i].seen = colliders_[i]->seenVersion_;
+    }
+    if (structureDirty_) RebuildStructure();
+}
+
+void PhysicsWorld::SyncLayers() {
+    for (Rigidbody* b : bodies_)
+        if (b->gameObject()->layer != b->seenLayer_) {
+            b->seenLayer_ = b->gameObject()->layer;
+            BodySettingsChanged(*b);
+        }
+    for (Collider* c : colliders_)
+        if (c->layer() != c->seenLayer_ && c->object_) {
+            c->seenLayer_ = c->layer();
+            impl_->world.removeCollisionObject(c->object_.get());
+            impl_->world.addCollisionObject(c->object_.get());
+        }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (Rigidbody* b : bodies_) {
+        if (b->isKinematic() || !b->body_->isActive()) continue;
+        const btTransform& t = b->body_->getWorldTransform();
+        b->tf_->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
+        b->seenVersion_ = b->writtenVersion_ = b->tf_->version();
+    }
+}
+
+// ------------------------------------------------------------------------------------------ the step
+
+bool PhysicsWorld::BuildVehicle(Vehicle& v) {
+    Rigidbody* chassis = v.GetComponent<Rigidbody>();
+    if (!chassis || chassis->world_ != this || v.wheels.empty()) return false;
+    v.chassis_ = chassis;
+    btRaycastVehicle::btVehicleTuning tuning;
+    v.raycaster_ = MakeWheelRays(this, &impl_->world, chassis);
+    v.vehicle_ = std::make_unique<btRaycastVehicle>(tuning, chassis->body_.get(), v.raycaster_.get());
+    v.vehicle_->setCoordinateSystem(0, 1, 2);
+    for (const VehicleWheel& w : v.wheels) {
+        btWheelInfo& info = v.vehicle_->addWheel(ToBt(w.position), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                                                 v.suspensionRestLength, v.wheelRadius, tuning, w.steered);
+        info.m_suspensionStiffness = v.suspensionStiffness;
+        info.m_wheelsDampingCompression = v.dampingCompression;
+        info.m_wheelsDampingRelaxation = v.dampingRelaxation;
+        info.m_frictionSlip = v.frictionSlip;
+        info.m_rollInfluence = v.rollInfluence;
+    }
+    chassis->body_->setActivationState(DISABLE_DEACTIVATION);
+    impl_->world.addAction(v.vehicle_.get());
+    return true;
+}
+
+void PhysicsWorld::FixedStep(float dt) {
+    SyncTransforms();
+    SyncLayers();
+    for (Vehicle* v : vehicles_) {
+        if (!v->vehicle_ && !BuildVehicle(*v)) continue;
+        for (int i = 0; i < v->vehicle_->getNumWheels(); ++i) {
+            const VehicleWheel& w = v->wheels[size_t(i)];
+            v->vehicle_->applyEngineForce(w.driven ? v->throttle_ * v->maxEngineForce : 0, i);
+            v->vehicle_->setBrake(w.braked ? v->brake_ * v->maxBrakeForce : 0, i);
+            // With the axle along -x, a positive wheel angle turns towards +x (right in the game's axes).
+            v->vehicle_->setSteeringValue(w.steered ? v->steer_ * v->maxSteerAngle * Mathf::Deg2Rad : 0, i);
+        }
+    }
+    for (Rigidbody* b : bodies_) b->stepStartVelocity_ = FromBt(b->body_->getLinearVelocity());
+    impl_->world.stepSimulation(dt, 0);
+    WriteBack();
+    CollectContacts();
+}
+
+void PhysicsWorld::AfterFixedStep() {
+    auto events = std::move(pending_);
+    pending_.clear();
+    for (auto& e : events) Deliver(e);
+}
+
+void PhysicsWorld::CollectContacts() {
+    std::vector<Touch>& touches = touches_;
+    touches.clear();
+    const int n = impl_->dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = impl_->dispatcher.getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        const btManifoldPoint& p = m->getContactPoint(0);
+        Collider* a = ColliderOf(m->getBody0(), p.m_index0);
+        Collider* b = ColliderOf(m->getBody1(), p.m_index1);
+        if (!a || !b || a == b || !a->isActiveAndEnabled() || !b->isActiveAndEnabled()) continue;
+        if (b->serial_ < a->serial_) std::swap(a, b);  // the older collider hears first
+        touches.push_back({{a->serial_, b->serial_}, a, b, m});
+    }
+    std::sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+    touches.erase(
+        std::unique(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key == y.key; }),
+        touches.end());
+    // Merge the sorted touches with the sorted pairs of the last step: new ones enter, missing ones exit.
+    std::vector<PairEntry>& next = pairsScratch_;
+    next.clear();
+    size_t i = 0, j = 0;
+    while (i < pairs_.size() || j < touches.size()) {
+        if (j < touches.size() && (i == pairs_.size() || touches[j].key < pairs_[i].first)) {
+            const Touch& t = touches[j++];
+            const bool trigger = t.a->isTrigger() || t.b->isTrigger();
+            next.push_back({t.key, PairState{t.a, t.b, trigger}});
+            QueueEnter(t, trigger);
+        } else if (i < pairs_.size() && (j == touches.size() || pairs_[i].first < touches[j].key)) {
+            PairState& s = pairs_[i++].second;
+            if (s.a.Alive() && s.b.Alive()) {
+                pending_.push_back({s.a, s.b, s.trigger, false, {}, {}});
+                pending_.push_back({s.b, s.a, s.trigger, false, {}, {}});
+            }
+        } else {
+            next.push_back(std::move(pairs_[i++]));
+            ++j;
+        }
+    }
+    pairs_.swap(next);
+}
+
+void PhysicsWorld::QueueEnter(const Touch& t, bool trigger) {
+    PendingEvent ea{t.a, t.b, trigger, true, {}, {}};
+    PendingEvent eb{t.b, t.a, trigger, true, {}, {}};
+    if (!trigger) {
+        for (int k = 0; k < t.manifold->getNumContacts(); ++k) {
+            const btManifoldPoint& p = t.manifold->getContactPoint(k);
+            // Manifold body 0 may be either collider of the pair.
+            const bool aIsBody0 = ColliderOf(t.manifold->getBody0(), p.m_index0) == t.a;
+            const Vector3 point = FromBt((p.getPositionWorldOnA() + p.getPositionWorldOnB()) * 0.5f);
+            const Vector3 towardsBody0 = FromBt(p.m_normalWorldOnB);
+            ea.contacts.push_back({point, aIsBody0 ? towardsBody0 : -towardsBody0, p.getDistance(), t.a, t.b});
+            eb.contacts.push_back({point, aIsBody0 ? -towardsBody0 : towardsBody0, p.getDistance(), t.b, t.a});
+        }
+        auto vel = [](Collider* c) {
+            Rigidbody* r = c->attachedRigidbody();
+            return r && r->body_ ? r->stepStartVelocity_ : Vector3{};
+        };
+        ea.relativeVelocity = vel(t.b) - vel(t.a);
+        eb.relativeVelocity = vel(t.a) - vel(t.b);
+    }
+    pending_.push_back(std::move(ea));
+    pending_.push_back(std::move(eb));
+}
+
+void PhysicsWorld::QueueExitsOf(const Collider& c) {
+    std::erase_if(pairs_, [&](PairEntry& e) {
+        PairState& s = e.second;
+        if (s.a.Get() != &c && s.b.Get() != &c) return false;
+        if (s.a.Alive() && s.b.Alive()) {
+            pending_.push_back({s.a, s.b, s.trigger, false, {}, {}});
+            pending_.push_back({s.b, s.a, s.trigger, false, {}, {}});
+        }
+        return true;
+    });
+}
+
+void PhysicsWorld::Deliver(PendingEvent& e) {
+    Collider* self = e.self.Get();
+    if (!self || !e.other.Alive()) return;
+    std::vector<Ref<GameObject>> targets{self->gameObject()};
+    if (Rigidbody* body = self->attachedRigidbody(); body && body->gameObject() != self->gameObject())
+        targets.push_back(body->gameObject());
+    const char* name =
+        e.trigger ? (e.enter ? "OnTriggerEnter" : "OnTriggerExit") : (e.enter ? "OnCollisionEnter" : "OnCollisionExit");
+    for (const Ref<GameObject>& target : targets) {
+        GameObject* go = target.Get();
+        if (!go) continue;
+        std::vector<Ref<Behaviour>> receivers;
+        for (auto& comp : go->components())
+            if (auto* b = dynamic_cast<Behaviour*>(comp.get()))
+                if (e.trigger ? dynamic_cast<TriggerReceiver*>(b) != nullptr
+                              : dynamic_cast<CollisionReceiver*>(b) != nullptr)
+                    receivers.push_back(b);
+        for (const Ref<Behaviour>& r : receivers) {
+            Behaviour* b = r.Get();
+            Collider* other = e.other.Get();
+            if (!b || !other || !b->isActiveAndEnabled()) continue;
+            Engine::Current().Guard(b, name, [&] {
+                if (e.trigger) {
+                    auto* t = dynamic_cast<TriggerReceiver*>(b);
+                    if (e.enter)
+                        t->OnTriggerEnter(*other);
+                    else
+                        t->OnTriggerExit(*other);
+                } else {
+                    Collision col;
+                    col.collider = other;
+                    col.rigidbody = other->attachedRigidbody();
+                    col.gameObject = other->gameObject();
+                    col.transform = other->transform();
+                    col.relativeVelocity = e.relativeVelocity;
+                    col.contacts = e.contacts;
+                    auto* t = dynamic_cast<CollisionReceiver*>(b);
+                    if (e.enter)
+                        t->OnCollisionEnter(col);
+                    else
+                        t->OnCollisionExit(col);
+                }
+            });
+        }
+    }
+}
+
+}  // namespace mm
