@@ -7,8 +7,9 @@ class TypeRegistry;
 
 namespace framework {
 
-/// Registers the components, the enumerations Scenes and SessionLocation, and the singletons
-/// @GameManager and @SaveData (the instance at the time of the call, so a replaced record is found).
+/// Registers the components, the enumerations Scenes, SessionLocation and RewardTypes, and the
+/// singletons @GameManager, @SaveData (the instance at the time of the call, so a replaced record is
+/// found) and @Session (the script entry points).
 void RegisterTypes(mm::TypeRegistry& types);
 
 }  // namespace framework
