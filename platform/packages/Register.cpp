@@ -2,12 +2,18 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/packages/AdsMediation.h"
+#include "platform/packages/AdsMediationPanels.h"
 #include "platform/packages/Tween.h"
 
 namespace mm::packages {
 
 void RegisterTypes(TypeRegistry& registry) {
     RegisterTweenTypes(registry);
+    RegisterEnum<BannerPosition>(
+        {{"Top", 0}, {"Bottom", 1}, {"TopLeft", 2}, {"TopRight", 3}, {"BottomLeft", 4}, {"BottomRight", 5}});
+    RegisterEnum<AutomaticLoading>({{"None", 0}, {"All", 1}});
+    registry.Register<AdsMediationAdPanel>("AdsMediationAdPanel");
 }
 
 void AddSubsystems(Engine& /*engine*/) {}

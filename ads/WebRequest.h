@@ -1,0 +1,80 @@
+#pragma once
+// Web requests of the ads layer on libcurl: a form post that returns text and a download of a picture.
+// Each request runs on a worker thread of its own, so no frame ever waits for the network; the main
+// loop polls isDone() (a routine's wait does) and reads the result once it is done. Only http and https
+// addresses are fetched, with connect and total time-outs and a cap on the body size.
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ads/PictureDecoder.h"
+
+namespace Adq {
+
+/// Limits of one request.
+struct WebLimits {
+    long connectTimeoutMs = 5000;  ///< giving up on reaching the server
+    long totalTimeoutMs = 10000;   ///< giving up on the whole transfer
+    size_t maxBytes = 64 * 1024;   ///< longest body accepted; a longer one fails the request
+};
+
+/// What a finished request brought back.
+struct WebResult {
+    bool ok = false;                 ///< a 2xx reply within the limits arrived
+    long status = 0;                 ///< HTTP status (0 when no reply)
+    std::string body;                ///< the reply body (empty on failure)
+    std::string error;               ///< why it failed, for the log
+    std::optional<Picture> picture;  ///< GetPicture: the decoded picture (ok is false when it did not decode)
+};
+
+/// One request in flight or finished. Destroying it cancels the transfer without waiting: the worker
+/// owns what it works on and ends by itself shortly after.
+class WebRequest {
+public:
+    /// Posts the fields as a URL-encoded form (in the given order) to `url`.
+    static std::shared_ptr<WebRequest> PostForm(std::string url,
+                                                std::vector<std::pair<std::string, std::string>> fields,
+                                                WebLimits limits);
+    /// Fetches `url` with a GET.
+    static std::shared_ptr<WebRequest> Get(std::string url, WebLimits limits);
+    /// Fetches a PNG or JPEG picture and decodes it on the worker too (no frame pays for decoding);
+    /// a picture wider or taller than `maxSide` pixels, or one that does not decode, fails the request.
+    static std::shared_ptr<WebRequest> GetPicture(std::string url, WebLimits limits, int maxSide);
+
+    ~WebRequest();
+    WebRequest(const WebRequest&) = delete;
+    WebRequest& operator=(const WebRequest&) = delete;
+
+    /// True once the worker has finished (successfully or not).
+    bool isDone() const { return state_->done.load(std::memory_order_acquire); }
+    /// The outcome; read it only once isDone() is true.
+    const WebResult& result() const { return state_->result; }
+    /// The address asked for.
+    const std::string& url() const { return state_->url; }
+
+    /// The form body PostForm sends for these fields ("a=1&b=two%20words").
+    static std::string EncodeForm(const std::vector<std::pair<std::string, std::string>>& fields);
+
+    /// What the worker and the request share; the worker keeps it alive until it ends.
+    struct State {
+        std::string url;
+        std::string form;
+        bool post = false;
+        WebLimits limits;
+        int pictureMaxSide = 0;  // above 0: decode the body as a picture
+        WebResult result;        // written by the worker before `done`
+        std::atomic<bool> done{false};
+        std::atomic<bool> cancel{false};
+    };
+
+private:
+    explicit WebRequest(std::shared_ptr<State> state) : state_(std::move(state)) {}
+    static std::shared_ptr<WebRequest> Start(std::shared_ptr<State> state);
+
+    std::shared_ptr<State> state_;
+};
+
+}  // namespace Adq
