@@ -1,0 +1,9 @@
+#include "menus/Register.h"
+
+#include "platform/core/Reflection.h"
+
+namespace mm::menus {
+
+void RegisterTypes(TypeRegistry& /*registry*/) {}
+
+}  // namespace mm::menus
