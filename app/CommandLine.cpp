@@ -65,11 +65,29 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (name == "--help" || name == "-h") failure = flag(o.help);
         else if (name == "--version") failure = flag(o.version);
         else if (name == "--script" || name == "--data-dir" || name == "--content-dir" || name == "--seconds" ||
-                 name == "--fps" || name == "--seed" || name == "--platform") {
+                 name == "--fps" || name == "--seed" || name == "--platform" || name == "--screenshot" ||
+                 name == "--screenshot-frames" || name == "--scene" || name == "--window-size") {
             if (!takeValue()) return bad(name + " needs a value");
             if (name == "--script") {
                 if (value.empty()) return bad("--script needs a file name");
                 o.script = value;
+            } else if (name == "--screenshot") {
+                if (value.empty()) return bad("--screenshot needs a file name");
+                o.screenshot = value;
+            } else if (name == "--screenshot-frames") {
+                auto n = ParseSeed(value);
+                if (!n || *n < 1 || *n > 1000000) return bad("--screenshot-frames takes a whole number from 1, not '" + value + "'");
+                o.screenshotFrames = static_cast<int>(*n);
+            } else if (name == "--window-size") {
+                const size_t x = value.find('x');
+                auto w = ParseSeed(value.substr(0, x)), h = x == std::string::npos ? std::nullopt : ParseSeed(value.substr(x + 1));
+                if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192)
+                    return bad("--window-size takes WIDTHxHEIGHT in pixels (16 to 8192), not '" + value + "'");
+                o.windowWidth = static_cast<int>(*w);
+                o.windowHeight = static_cast<int>(*h);
+            } else if (name == "--scene") {
+                if (value.empty()) return bad("--scene needs a scene name or a scene file");
+                o.scene = value;
             } else if (name == "--data-dir") {
                 if (value.empty()) return bad("--data-dir needs a folder");
                 o.dataDir = value;
@@ -107,8 +125,9 @@ std::string UsageText() {
     std::string out =
         "usage: mechmorph [options]\n"
         "\n"
-        "Plays mechmorph. Without --headless the game opens a window (not available yet: it runs headless\n"
-        "for 10 seconds of simulated time into the main menu instead).\n"
+        "Plays mechmorph. Without --headless the game opens a window (OpenGL 3.3); Escape or closing the\n"
+        "window quits, F11 switches to full screen. Without a display it says so and runs headless (for 10\n"
+        "seconds of simulated time when neither --script nor --seconds is given).\n"
         "\n"
         "options:\n"
         "  --headless            run without a window on a simulated clock (each frame is exactly 1/fps s)\n"
@@ -125,6 +144,12 @@ std::string UsageText() {
         "  --platform NAME       behave as linux, windows, osx, android, iphone or webgl (android: phone\n"
         "                        behaviour such as the back key)\n"
         "  --autoplay            let a bot play (not available yet)\n"
+        "  --screenshot FILE     after --screenshot-frames frames, write a PNG picture of the frame and quit\n"
+        "                        (windowed, or headless through an offscreen OpenGL context; exit 1 without GL)\n"
+        "  --screenshot-frames N frames to run before that picture (default 5)\n"
+        "  --window-size WxH     size of the window, or of headless pictures, in pixels (default 1280x720)\n"
+        "  --scene NAME|FILE     start in this scene: a build-list name, or a scene file under the content\n"
+        "                        folder (scenes/RenderTest.json) that need not be in the build list\n"
         "  --help                this text\n"
         "  --version             the version\n"
         "\n"

@@ -24,6 +24,11 @@ struct Options {
     bool checkContent = false;                ///< --check-content: validate every scene and prefab, then exit
     std::optional<RuntimePlatform> platform;  ///< --platform NAME: behave as that platform
     bool autoplay = false;                    ///< --autoplay: let the bot play
+    std::optional<std::string> screenshot;    ///< --screenshot FILE: write a picture after some frames, then quit
+    int screenshotFrames = 5;                 ///< --screenshot-frames N: frames run before that picture (>= 1)
+    std::optional<std::string> scene;         ///< --scene NAME|FILE: start in this scene instead of build index 0
+    int windowWidth = 1280;                   ///< --window-size WxH: the window's (or offscreen picture's) width
+    int windowHeight = 720;                   ///< ... and height, pixels
     bool help = false;                        ///< --help
     bool version = false;                     ///< --version
 };

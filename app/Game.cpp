@@ -44,6 +44,25 @@ bool OpenLogFile(const std::string& dataFolder) {
     return SetLogFile(log.string());
 }
 
+// --scene: a scene of the build list by name, or a scene file under content added to the list for this
+// run (test scenes stay out of the game's own list).
+bool AddStartScene(Engine& engine, const std::string& scene, std::string& name, std::string* error) {
+    for (const BuildEntry& e : engine.buildList())
+        if (e.name == scene || e.path == scene) {
+            name = e.name;
+            return true;
+        }
+    if (!scene.ends_with(".json") || !ContentFileExists(scene)) {
+        if (error) *error = "--scene " + scene + ": no scene of that name in the build list and no such scene file in the content folder";
+        return false;
+    }
+    name = std::filesystem::path(scene).stem().string();
+    std::vector<BuildEntry> list = engine.buildList();
+    list.push_back({name, scene});
+    engine.SetBuildList(std::move(list));
+    return true;
+}
+
 }  // namespace
 
 void SetContentFolder(const std::string& folder) {
@@ -117,7 +136,11 @@ bool Game::Start(std::string* error) {
         return fail(e.what());
     }
     if (engine_->buildList().empty()) return fail("the build list of " + content + " names no scene");
-    const std::string first = engine_->buildList().front().name;
+    std::string first = engine_->buildList().front().name;
+    if (options_.scene) {
+        std::string why;
+        if (!AddStartScene(*engine_, *options_.scene, first, &why)) return fail(why);
+    }
     if (!engine_->LoadSceneNow(first)) return fail("the first scene " + first + " did not load: " + engine_->lastLoadError());
     return true;
 }

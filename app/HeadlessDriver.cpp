@@ -6,14 +6,21 @@
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/Engine.h"
+#include "platform/render/RenderSubsystem.h"
 #include "platform/services/Application.h"
 
 namespace mm::app {
 
 HeadlessDriver::HeadlessDriver(Engine& engine, double fps) : engine_(engine), frameSeconds_(1.0 / fps) {}
 
+void HeadlessDriver::ScreenshotAfter(int frames, std::string file) {
+    screenshotFrames_ = frames;
+    screenshotFile_ = std::move(file);
+}
+
 int HeadlessDriver::Run(ScriptRunner* script, std::optional<double> seconds) {
     const double start = engine_.clock().unscaledTime;
+    int frames = 0;
     for (;;) {
         if (App().quitRequested()) return App().exitCode();
         if (script) {
@@ -36,7 +43,17 @@ int HeadlessDriver::Run(ScriptRunner* script, std::optional<double> seconds) {
             std::cerr << message.str() << std::endl;
             return kScriptFailedStatus;
         }
-        engine_.Frame(frameSeconds_);
+        engine_.Frame(hooks_ ? hooks_->BeforeFrame(frameSeconds_) : frameSeconds_);
+        if (hooks_) hooks_->AfterFrame();
+        if (!screenshotFile_.empty() && ++frames >= screenshotFrames_) {
+            std::string why;
+            if (!render::SaveScreenshot(screenshotFile_, &why)) {
+                std::cerr << "mechmorph: the screenshot " << screenshotFile_ << " was not written: " << why << std::endl;
+                return 1;
+            }
+            LogInfo("screenshot: wrote " + screenshotFile_);
+            return 0;
+        }
     }
 }
 

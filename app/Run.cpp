@@ -9,10 +9,14 @@
 #include "app/HeadlessDriver.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
+#include "app/WindowLoop.h"
 #include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
+#include "platform/input/SdlDevices.h"
+#include "platform/render/RenderSubsystem.h"
+#include "platform/render/Window.h"
 
 
 namespace mm::app {
@@ -92,13 +96,15 @@ int RunMechmorph(const std::vector<std::string>& args) {
         }
         runner.emplace(std::move(*script));
     }
-    if (!options.headless) {
-        if (!options.seconds && !runner) {
+    // A window needs a display; without one the run goes on headless, as scripted runs do.
+    bool windowed = !options.headless;
+    if (windowed && !render::Window::DisplayAvailable()) {
+        windowed = false;
+        if (!options.seconds && !runner && !options.screenshot) {
             options.seconds = kWindowFallbackSeconds;
-            std::cerr << "window mode is not available yet; running headless for 10 seconds of simulated time"
-                      << std::endl;
+            std::cerr << "no display for a window; running headless for 10 seconds of simulated time" << std::endl;
         } else {
-            std::cerr << "window mode is not available yet; running headless" << std::endl;
+            std::cerr << "no display for a window; running headless" << std::endl;
         }
     }
 
@@ -108,8 +114,30 @@ int RunMechmorph(const std::vector<std::string>& args) {
         LogError("mechmorph cannot start: " + error);
         return 1;
     }
+    input::SetScreenSize(options.windowWidth, options.windowHeight);
     HeadlessDriver driver(game.engine(), options.fps);
-    return driver.Run(runner ? &*runner : nullptr, options.seconds);
+    if (options.screenshot) driver.ScreenshotAfter(options.screenshotFrames, *options.screenshot);
+    std::unique_ptr<render::Window> window;
+    std::optional<WindowHooks> hooks;
+    auto* renderer = game.engine().GetSubsystem<render::RenderSubsystem>();
+    if (windowed && renderer) {
+        render::WindowOptions windowOptions;
+        windowOptions.width = options.windowWidth;
+        windowOptions.height = options.windowHeight;
+        window = render::Window::Open(windowOptions, &error);
+        if (!window) {
+            std::cerr << "mechmorph: cannot open a window (" << error << "); running headless" << std::endl;
+            if (!options.seconds && !runner && !options.screenshot) options.seconds = kWindowFallbackSeconds;
+        } else {
+            LogInfo("window open, OpenGL " + window->glVersion());
+            renderer->AttachWindow(window.get());
+            hooks.emplace(*window);
+            driver.SetHooks(&*hooks);
+        }
+    }
+    const int status = driver.Run(runner ? &*runner : nullptr, options.seconds);
+    if (renderer) renderer->AttachWindow(nullptr);
+    return status;
 }
 
 }  // namespace mm::app

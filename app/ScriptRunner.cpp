@@ -10,6 +10,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
+#include "platform/render/RenderSubsystem.h"
 #include "platform/services/Application.h"
 #include "platform/services/Json.h"
 
@@ -278,9 +279,18 @@ ScriptRunner::Step ScriptRunner::Execute(const Command& c) {
             return Fail("expected " + t.label + "." + a[2] + " = " + a[3] + ", found " + Render(value));
         }
 
-        case CommandKind::Screenshot:
-            LogWarning("screenshot needs the renderer; " + a[0] + " was not written");
+        case CommandKind::Screenshot: {
+            // Without a drawing step (bare test engines) or without any OpenGL the picture is skipped
+            // with a warning, so scripts run the same on machines without graphics.
+            if (!Engine::Current().GetSubsystem<render::RenderSubsystem>()) {
+                LogWarning("screenshot needs the renderer; " + a[0] + " was not written");
+                return Step::Done;
+            }
+            std::string why;
+            if (render::SaveScreenshot(a[0], &why)) LogInfo("screenshot: wrote " + a[0]);
+            else LogWarning("screenshot: " + a[0] + " was not written: " + why);
             return Step::Done;
+        }
 
         case CommandKind::Quit: App().Quit(c.code); return Step::Done;
     }

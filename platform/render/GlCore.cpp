@@ -1,0 +1,328 @@
+#include "platform/render/GlCore.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace mm::render {
+namespace {
+
+const char* kMeshVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat3 uNormalMat;
+uniform vec4 uTexST;
+out vec3 vNormal;
+out vec2 vUv;
+void main() {
+    vNormal = uNormalMat * aNormal;
+    vUv = aUv * uTexST.xy + uTexST.zw;
+    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+})";
+
+const char* kMeshFragment = R"(#version 330 core
+uniform sampler2D uTex;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uLit;
+in vec3 vNormal;
+in vec2 vUv;
+out vec4 fragColor;
+void main() {
+    vec4 c = uColor * texture(uTex, vUv);
+    if (uLit == 1) {
+        vec3 n = normalize(vNormal);
+        float d = max(dot(n, -uLightDir), 0.0);
+        c.rgb *= uAmbient + uLightColor * d;
+    }
+    fragColor = c;
+})";
+
+const char* kSkyVertex = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+})";
+
+const char* kSkyFragment = R"(#version 330 core
+uniform mat4 uInvViewProj;
+uniform int uPanoramic;
+uniform sampler2D uTex;
+uniform vec4 uTint;
+uniform vec4 uSky;
+uniform vec4 uHorizon;
+uniform vec4 uGround;
+uniform float uExponent;
+in vec2 vNdc;
+out vec4 fragColor;
+void main() {
+    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    if (uPanoramic == 1) {
+        vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5);
+        fragColor = uTint * texture(uTex, uv);
+    } else {
+        float y = dir.y;
+        float t = pow(abs(y), 1.0 / max(uExponent, 0.01));
+        fragColor = y >= 0.0 ? mix(uHorizon, uSky, t) : mix(uHorizon, uGround, t);
+    }
+    fragColor.a = 1.0;
+})";
+
+const char* kSpriteVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uMvp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uMvp * vec4(aPos, 1.0);
+})";
+
+const char* kSpriteFragment = R"(#version 330 core
+uniform sampler2D uTex;
+in vec2 vUv;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor * texture(uTex, vUv); })";
+
+GLuint Compile(GLenum kind, const char* source) {
+    GLuint s = glCreateShader(kind);
+    glShaderSource(s, 1, &source, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(s, sizeof log, nullptr, log);
+        glDeleteShader(s);
+        throw std::runtime_error(std::string("shader does not compile: ") + log);
+    }
+    return s;
+}
+
+}  // namespace
+
+ShaderProgram::ShaderProgram(const char* vertex, const char* fragment) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, vertex);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, fragment);
+    program_ = glCreateProgram();
+    glAttachShader(program_, vs);
+    glAttachShader(program_, fs);
+    glLinkProgram(program_);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(program_, sizeof log, nullptr, log);
+        throw std::runtime_error(std::string("shader does not link: ") + log);
+    }
+}
+
+ShaderProgram::~ShaderProgram() {
+    glDeleteProgram(program_);
+}
+
+GLint ShaderProgram::Uniform(const char* name) {
+    auto it = uniforms_.find(name);
+    if (it != uniforms_.end()) return it->second;
+    const GLint loc = glGetUniformLocation(program_, name);
+    uniforms_.emplace(name, loc);
+    return loc;
+}
+
+GLuint GlCore::MakeTexture(int w, int h, const uint8_t* rgba, bool bilinear, bool repeat) {
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, bilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, bilinear ? GL_LINEAR : GL_NEAREST);
+    const GLint wrap = repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (bilinear) glGenerateMipmap(GL_TEXTURE_2D);
+    return id;
+}
+
+GlCore::GlCore() {
+    mesh_ = std::make_unique<ShaderProgram>(kMeshVertex, kMeshFragment);
+    sky_ = std::make_unique<ShaderProgram>(kSkyVertex, kSkyFragment);
+    sprite_ = std::make_unique<ShaderProgram>(kSpriteVertex, kSpriteFragment);
+
+    for (size_t i = 0; i < meshes_.size(); ++i) {
+        const MeshData& data = BuiltinMesh(static_cast<PrimitiveType>(i));
+        GpuMesh& g = meshes_[i];
+        glGenVertexArrays(1, &g.vao);
+        glBindVertexArray(g.vao);
+        glGenBuffers(1, &g.vbo);
+        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
+                     data.vertices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &g.ebo);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
+                     data.indices.data(), GL_STATIC_DRAW);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+        g.count = static_cast<GLsizei>(data.indices.size());
+    }
+    glGenVertexArrays(1, &emptyVao_);
+
+    glGenVertexArrays(1, &batchVao_);
+    glBindVertexArray(batchVao_);
+    glGenBuffers(1, &batchVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<void*>(offsetof(BatchVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<void*>(offsetof(BatchVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<void*>(offsetof(BatchVertex, r)));
+    glBindVertexArray(0);
+
+    const uint8_t white[4] = {255, 255, 255, 255};
+    white_ = MakeTexture(1, 1, white, false, true);
+    constexpr int kDot = 32;
+    std::vector<uint8_t> dot(kDot * kDot * 4, 255);
+    for (int y = 0; y < kDot; ++y)
+        for (int x = 0; x < kDot; ++x) {
+            const float dx = (x + 0.5f) / kDot * 2 - 1, dy = (y + 0.5f) / kDot * 2 - 1;
+            const float a = Mathf::Clamp01(1 - std::sqrt(dx * dx + dy * dy));
+            dot[(y * kDot + x) * 4 + 3] = static_cast<uint8_t>(a * a * 255);
+        }
+    softDot_ = MakeTexture(kDot, kDot, dot.data(), true, false);
+}
+
+GlCore::~GlCore() {
+    for (GpuMesh& g : meshes_) {
+        glDeleteBuffers(1, &g.vbo);
+        glDeleteBuffers(1, &g.ebo);
+        glDeleteVertexArrays(1, &g.vao);
+    }
+    glDeleteVertexArrays(1, &emptyVao_);
+    glDeleteBuffers(1, &batchVbo_);
+    glDeleteVertexArrays(1, &batchVao_);
+    for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+    glDeleteTextures(1, &white_);
+    glDeleteTextures(1, &softDot_);
+}
+
+void GlCore::DrawMesh(PrimitiveType type, RenderStats& stats) {
+    const GpuMesh& g = meshes_[static_cast<size_t>(type)];
+    glBindVertexArray(g.vao);
+    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+    ++stats.drawCalls;
+    stats.triangles += g.count / 3;
+}
+
+void GlCore::DrawFullScreen(RenderStats& stats) {
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    ++stats.triangles;
+}
+
+GLuint GlCore::TextureFor(const std::shared_ptr<Texture>& texture) {
+    if (!texture || texture->width() == 0 || texture->height() == 0) return white_;
+    CachedTexture& c = textures_[texture.get()];
+    if (c.id != 0 && c.version == texture->version() && c.asset.lock() == texture) return c.id;
+    if (c.id != 0) glDeleteTextures(1, &c.id);
+    c.id = MakeTexture(texture->width(), texture->height(), texture->pixels().data(),
+                       texture->filterMode == FilterMode::Bilinear, texture->wrapMode == TextureWrapMode::Repeat);
+    c.version = texture->version();
+    c.asset = texture;
+    return c.id;
+}
+
+void GlCore::SweepTextures() {
+    for (auto it = textures_.begin(); it != textures_.end();) {
+        if (it->second.asset.expired()) {
+            glDeleteTextures(1, &it->second.id);
+            it = textures_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void GlCore::BeginBatch(const Matrix4x4& mvp, BlendMode blend) {
+    batch_.clear();
+    batchTexture_ = 0;
+    blend_ = blend;
+    sprite_->Use();
+    glUniformMatrix4fv(sprite_->Uniform("uMvp"), 1, GL_FALSE, mvp.m);
+    glUniform1i(sprite_->Uniform("uTex"), 0);
+}
+
+void GlCore::BatchTriangle(GLuint texture, const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {
+    if (texture != batchTexture_ && !batch_.empty()) {
+        RenderStats ignored;
+        Flush(ignored);
+        pendingCalls_ += ignored.drawCalls;
+        pendingTriangles_ += ignored.triangles;
+    }
+    batchTexture_ = texture;
+    batch_.push_back(a);
+    batch_.push_back(b);
+    batch_.push_back(c);
+}
+
+void GlCore::BatchQuad(GLuint texture, const BatchVertex& a, const BatchVertex& b, const BatchVertex& c,
+                       const BatchVertex& d) {
+    BatchTriangle(texture, a, b, c);
+    BatchTriangle(texture, a, c, d);
+}
+
+void GlCore::Flush(RenderStats& stats) {
+    stats.drawCalls += pendingCalls_;
+    stats.triangles += pendingTriangles_;
+    pendingCalls_ = pendingTriangles_ = 0;
+    if (batch_.empty()) return;
+    if (blend_ == BlendMode::Additive)
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+    else
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    sprite_->Use();
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, batchTexture_ ? batchTexture_ : white_);
+    glBindVertexArray(batchVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, batchVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(BatchVertex)), batch_.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(batch_.size()));
+    ++stats.drawCalls;
+    stats.triangles += static_cast<int>(batch_.size() / 3);
+    batch_.clear();
+}
+
+void GlCore::SetBlend(BlendMode blend, RenderStats& stats) {
+    if (blend == blend_) return;
+    Flush(stats);
+    blend_ = blend;
+}
+
+}  // namespace mm::render

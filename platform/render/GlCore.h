@@ -1,0 +1,117 @@
+#pragma once
+// The GL objects every drawing pass shares: the shader programs, the built-in shapes on the GPU, the
+// texture cache and a batch of coloured, textured triangles (UI, particles, trails, lines).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Gl.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/Texture.h"
+
+namespace mm::render {
+
+/// Figures of one drawn frame.
+struct RenderStats {
+    int drawCalls = 0;  ///< glDraw* calls
+    int triangles = 0;  ///< triangles submitted
+    int cameras = 0;    ///< cameras drawn
+};
+
+/// A linked shader program and its uniform locations by name.
+class ShaderProgram {
+public:
+    /// Compiles and links; throws std::runtime_error with the driver's log on failure.
+    ShaderProgram(const char* vertex, const char* fragment);
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+    /// Makes it the current program.
+    void Use() const { glUseProgram(program_); }
+    /// Location of a uniform (-1 when the program has none of that name).
+    GLint Uniform(const char* name);
+
+private:
+    GLuint program_ = 0;
+    std::unordered_map<std::string, GLint> uniforms_;
+};
+
+/// A vertex of the batch: position, texture coordinate, colour.
+struct BatchVertex {
+    float x, y, z;
+    float u, v;
+    float r, g, b, a;
+};
+
+/// How batched triangles blend with what is already drawn.
+enum class BlendMode { Alpha, Additive };
+
+/// The shared GL state of a renderer.
+class GlCore {
+public:
+    GlCore();
+    ~GlCore();
+    GlCore(const GlCore&) = delete;
+    GlCore& operator=(const GlCore&) = delete;
+
+    ShaderProgram& meshShader() { return *mesh_; }
+    ShaderProgram& skyShader() { return *sky_; }
+    ShaderProgram& spriteShader() { return *sprite_; }
+
+    /// Draws a built-in shape with whatever program and uniforms are set.
+    void DrawMesh(PrimitiveType type, RenderStats& stats);
+    /// Draws the sky's full-screen triangle.
+    void DrawFullScreen(RenderStats& stats);
+
+    /// The GL texture of a texture asset, uploaded (again) when new or changed.
+    GLuint TextureFor(const std::shared_ptr<Texture>& texture);
+    /// 1 × 1 white.
+    GLuint white() const { return white_; }
+    /// A soft round dot, the default particle.
+    GLuint softDot() const { return softDot_; }
+
+    /// Starts a batch drawn with this matrix (clip from the vertices' space) and blend mode.
+    void BeginBatch(const Matrix4x4& mvp, BlendMode blend);
+    /// Adds a triangle with a texture; a new texture flushes what came before.
+    void BatchTriangle(GLuint texture, const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);
+    /// Adds a quad (two triangles a-b-c, a-c-d).
+    void BatchQuad(GLuint texture, const BatchVertex& a, const BatchVertex& b, const BatchVertex& c,
+                   const BatchVertex& d);
+    /// Draws what is batched.
+    void Flush(RenderStats& stats);
+    /// Changes the blend mode (flushing first).
+    void SetBlend(BlendMode blend, RenderStats& stats);
+
+    /// Forgets textures whose assets are gone.
+    void SweepTextures();
+
+private:
+    struct GpuMesh {
+        GLuint vao = 0, vbo = 0, ebo = 0;
+        GLsizei count = 0;
+    };
+    struct CachedTexture {
+        std::weak_ptr<Texture> asset;
+        GLuint id = 0;
+        uint64_t version = 0;
+    };
+    static GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool bilinear, bool repeat);
+
+    std::unique_ptr<ShaderProgram> mesh_, sky_, sprite_;
+    std::array<GpuMesh, 6> meshes_{};
+    GLuint emptyVao_ = 0;
+    GLuint batchVao_ = 0, batchVbo_ = 0;
+    std::vector<BatchVertex> batch_;
+    GLuint batchTexture_ = 0;
+    BlendMode blend_ = BlendMode::Alpha;
+    int pendingCalls_ = 0;  // draws flushed by a texture change, counted at the next Flush
+    int pendingTriangles_ = 0;
+    std::unordered_map<const Texture*, CachedTexture> textures_;
+    GLuint white_ = 0, softDot_ = 0;
+};
+
+}  // namespace mm::render

@@ -1,0 +1,294 @@
+#include "platform/render/GlRenderer.h"
+
+#include <algorithm>
+
+#include "platform/core/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+
+namespace mm::render {
+namespace {
+
+// Frames between sweeps of textures whose assets were freed.
+constexpr int kSweepEvery = 300;
+
+void SetMat3FromMatrix(GLint loc, const Matrix4x4& m) {
+    // The normal matrix: inverse transpose of the upper 3 × 3.
+    const Matrix4x4 n = m.Inverse().Transpose();
+    const float v[9] = {n.Get(0, 0), n.Get(1, 0), n.Get(2, 0), n.Get(0, 1), n.Get(1, 1),
+                        n.Get(2, 1), n.Get(0, 2), n.Get(1, 2), n.Get(2, 2)};
+    glUniformMatrix3fv(loc, 1, GL_FALSE, v);
+}
+
+BatchVertex Vert(Vector3 p, float u, float v, Color c) {
+    return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a};
+}
+
+bool IsLit(const Material* m) {
+    return !m || m->shader == "Standard";
+}
+
+bool IsAdditive(const Material* m) {
+    return m && m->shader == "Particles/Additive";
+}
+
+}  // namespace
+
+GlRenderer::GlRenderer() {
+    std::string error;
+    fontsLoaded_ = fonts_.Load(&error);
+    if (!fontsLoaded_) LogWarning("UI text will not be drawn: " + error);
+}
+
+GlRenderer::~GlRenderer() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (color_) glDeleteRenderbuffers(1, &color_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+}
+
+void GlRenderer::EnsureTarget(int width, int height) {
+    if (fbo_ && width == width_ && height == height_) return;
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    if (color_) glDeleteRenderbuffers(1, &color_);
+    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    glGenRenderbuffers(1, &color_);
+    glBindRenderbuffer(GL_RENDERBUFFER, color_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &depth_);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
+    width_ = width;
+    height_ = height;
+}
+
+void GlRenderer::DrawFrame(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    EnsureTarget(width, height);
+    stats_ = {};
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glViewport(0, 0, width, height);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    if (Engine::HasCurrent()) {
+        for (Camera* camera : Camera::allCameras()) {
+            DrawCamera(*camera, static_cast<float>(width) / static_cast<float>(height));
+            ++stats_.cameras;
+        }
+        DrawUi({static_cast<float>(width), static_cast<float>(height)});
+    }
+    glBindVertexArray(0);
+    if (++frames_ % kSweepEvery == 0) core_.SweepTextures();
+}
+
+void GlRenderer::BlitToScreen(int width, int height) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+}
+
+std::vector<uint8_t> GlRenderer::ReadPixels(int& width, int& height) {
+    width = width_;
+    height = height_;
+    std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<uint8_t> topDown(bottomUp.size());
+    const size_t row = static_cast<size_t>(width) * 4;
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.data() + (height - 1 - y) * row, row, topDown.data() + y * row);
+    for (size_t i = 3; i < topDown.size(); i += 4) topDown[i] = 255;  // pictures are opaque
+    return topDown;
+}
+
+void GlRenderer::DrawCamera(Camera& camera, float aspect) {
+    const Matrix4x4 view = camera.worldToCameraMatrix();
+    const Matrix4x4 proj = camera.ProjectionMatrix(aspect);
+    const Matrix4x4 viewProj = proj * view;
+    glDepthMask(GL_TRUE);
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+            if (RenderSettings::skybox()) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+                DrawSky(camera, view, proj);
+                break;
+            }
+            [[fallthrough]];
+        case CameraClearFlags::SolidColor: {
+            const Color c = camera.backgroundColor;
+            glClearColor(c.r, c.g, c.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        }
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    DrawMeshes(viewProj);
+    DrawEffects(camera, viewProj);
+    DrawWorldCanvases(viewProj);
+    glDisable(GL_DEPTH_TEST);
+}
+
+void GlRenderer::DrawSky(Camera& camera, const Matrix4x4& view, const Matrix4x4& proj) {
+    const Material& sky = *RenderSettings::skybox();
+    // Only the camera's turn matters for the sky: it is infinitely far away.
+    Matrix4x4 turn = view;
+    turn.Set(0, 3, 0);
+    turn.Set(1, 3, 0);
+    turn.Set(2, 3, 0);
+    const Matrix4x4 inv = (proj * turn).Inverse();
+    ShaderProgram& s = core_.skyShader();
+    s.Use();
+    glUniformMatrix4fv(s.Uniform("uInvViewProj"), 1, GL_FALSE, inv.m);
+    const bool panoramic = sky.shader == "Skybox/Panoramic";
+    glUniform1i(s.Uniform("uPanoramic"), panoramic ? 1 : 0);
+    auto color = [&](const char* uniform, const char* property, Color fallback) {
+        const Color c = sky.HasProperty(property) ? sky.GetColor(property) : fallback;
+        glUniform4f(s.Uniform(uniform), c.r, c.g, c.b, c.a);
+    };
+    color("uTint", kColor, Color::white());
+    color("uSky", "_SkyColor", camera.backgroundColor);
+    color("uHorizon", "_HorizonColor", Color(0.8f, 0.85f, 0.9f, 1));
+    color("uGround", "_GroundColor", Color(0.3f, 0.3f, 0.3f, 1));
+    glUniform1f(s.Uniform("uExponent"), sky.GetFloat("_Exponent", 1));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, core_.TextureFor(sky.mainTexture()));
+    glUniform1i(s.Uniform("uTex"), 0);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    core_.DrawFullScreen(stats_);
+    glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawMeshes(const Matrix4x4& viewProj) {
+    ShaderProgram& s = core_.meshShader();
+    s.Use();
+    glUniformMatrix4fv(s.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
+    glUniform1i(s.Uniform("uTex"), 0);
+    const Light* light = Light::MainDirectional();
+    const Vector3 dir = light ? light->transform()->forward() : Vector3(0, -1, 0);
+    const Color lc = light ? light->color * light->intensity : Color::black();
+    const Color amb = RenderSettings::ambientLight();
+    glUniform3f(s.Uniform("uLightDir"), dir.x, dir.y, dir.z);
+    glUniform3f(s.Uniform("uLightColor"), lc.r, lc.g, lc.b);
+    glUniform3f(s.Uniform("uAmbient"), amb.r, amb.g, amb.b);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    auto draw = [&](PrimitiveType shape, const Matrix4x4& model, const Material* m) {
+        glUniformMatrix4fv(s.Uniform("uModel"), 1, GL_FALSE, model.m);
+        SetMat3FromMatrix(s.Uniform("uNormalMat"), model);
+        const Color c = m ? m->color : Color::white();
+        glUniform4f(s.Uniform("uColor"), c.r, c.g, c.b, c.a);
+        glUniform1i(s.Uniform("uLit"), IsLit(m) ? 1 : 0);
+        const Vector2 scale = m ? m->mainTextureScale : Vector2::one(),
+                      offset = m ? m->mainTextureOffset : Vector2::zero();
+        glUniform4f(s.Uniform("uTexST"), scale.x, scale.y, offset.x, offset.y);
+        glBindTexture(GL_TEXTURE_2D, m ? core_.TextureFor(m->mainTexture()) : core_.white());
+        core_.DrawMesh(shape, stats_);
+    };
+    for (MeshRenderer* r : Engine::Current().FindObjectsOfType<MeshRenderer>()) {
+        if (!r->enabled()) continue;
+        const Matrix4x4 world = r->transform()->localToWorldMatrix();
+        if (r->model) {
+            for (const ModelPart& part : r->model->parts)
+                draw(part.shape, world * part.LocalMatrix(),
+                     r->MaterialForSlot(static_cast<size_t>(part.material)).get());
+        } else {
+            draw(r->mesh, world, r->MaterialForSlot(0).get());
+        }
+    }
+}
+
+void GlRenderer::DrawEffects(Camera& camera, const Matrix4x4& viewProj) {
+    Engine& engine = Engine::Current();
+    const Vector3 camRight = camera.transform()->right(), camUp = camera.transform()->up();
+    const Vector3 camPos = camera.transform()->position();
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    core_.BeginBatch(viewProj, BlendMode::Alpha);
+
+    for (ParticleSystem* ps : engine.FindObjectsOfType<ParticleSystem>()) {
+        if (!ps->enabled() || ps->particles().empty()) continue;
+        const Material* m = ps->material.get();
+        core_.SetBlend(IsAdditive(m) ? BlendMode::Additive : BlendMode::Alpha, stats_);
+        const GLuint tex = m && m->mainTexture() ? core_.TextureFor(m->mainTexture()) : core_.softDot();
+        const Color tint = m ? m->color : Color::white();
+        for (const ParticleSystem::Particle& p : ps->particles()) {
+            const Vector3 c = ps->WorldPosition(p);
+            const float h = ps->CurrentSize(p) * 0.5f;
+            const Color col = ps->CurrentColor(p) * tint;
+            const Vector3 r = camRight * h, u = camUp * h;
+            core_.BatchQuad(tex, Vert(c - r - u, 0, 0, col), Vert(c + r - u, 1, 0, col), Vert(c + r + u, 1, 1, col),
+                            Vert(c - r + u, 0, 1, col));
+        }
+    }
+
+    // Trails and lines: strips whose width faces the camera.
+    auto strip = [&](const std::vector<Vector3>& pts, auto widthAt, auto colorAt, const Material* m) {
+        if (pts.size() < 2) return;
+        core_.SetBlend(IsAdditive(m) ? BlendMode::Additive : BlendMode::Alpha, stats_);
+        const GLuint tex = m ? core_.TextureFor(m->mainTexture()) : core_.white();
+        const Color tint = m ? m->color : Color::white();
+        std::vector<Vector3> side(pts.size());
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const Vector3 along = (pts[std::min(i + 1, pts.size() - 1)] - pts[i > 0 ? i - 1 : 0]).normalized();
+            Vector3 s = Vector3::Cross(along, (camPos - pts[i]).normalized()).normalized();
+            if (s.sqrMagnitude() < 1e-6f) s = camRight;
+            side[i] = s * (widthAt(i) * 0.5f);
+        }
+        for (size_t i = 0; i + 1 < pts.size(); ++i) {
+            const float v0 = static_cast<float>(i) / static_cast<float>(pts.size() - 1);
+            const float v1 = static_cast<float>(i + 1) / static_cast<float>(pts.size() - 1);
+            const Color c0 = colorAt(i) * tint, c1 = colorAt(i + 1) * tint;
+            core_.BatchQuad(tex, Vert(pts[i] - side[i], v0, 0, c0), Vert(pts[i + 1] - side[i + 1], v1, 0, c1),
+                            Vert(pts[i + 1] + side[i + 1], v1, 1, c1), Vert(pts[i] + side[i], v0, 1, c0));
+        }
+    };
+    const double now = engine.clock().time;
+    for (TrailRenderer* t : engine.FindObjectsOfType<TrailRenderer>()) {
+        if (!t->enabled() || t->points().size() < 2) continue;
+        std::vector<Vector3> pts;
+        std::vector<float> age;  // 0 at the object, 1 at the end of life
+        for (auto it = t->points().rbegin(); it != t->points().rend(); ++it) {
+            pts.push_back(it->position);
+            age.push_back(t->time > 0 ? Mathf::Clamp01(static_cast<float>(now - it->born) / t->time) : 1);
+        }
+        strip(
+            pts, [&](size_t i) { return Mathf::Lerp(t->startWidth, t->endWidth, age[i]); },
+            [&](size_t i) { return Color::Lerp(t->startColor, t->endColor, age[i]); }, t->sharedMaterial().get());
+    }
+    for (LineRenderer* l : engine.FindObjectsOfType<LineRenderer>()) {
+        if (!l->enabled()) continue;
+        const std::vector<Vector3> pts = l->WorldPositions();
+        const float n = static_cast<float>(std::max<size_t>(pts.size(), 2) - 1);
+        strip(
+            pts, [&](size_t i) { return Mathf::Lerp(l->startWidth, l->endWidth, static_cast<float>(i) / n); },
+            [&](size_t i) { return Color::Lerp(l->startColor, l->endColor, static_cast<float>(i) / n); },
+            l->sharedMaterial().get());
+    }
+    core_.Flush(stats_);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace mm::render

@@ -1,0 +1,63 @@
+#pragma once
+// GlRenderer: draws a frame of the running engine with OpenGL into an offscreen target of the screen's
+// size: each camera in depth order (its clear, the sky, lit shapes and models, then particles, trails,
+// lines and world-space canvases), then the screen-space UI. The target is shown in the window or read back for
+// pictures.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/render/Font.h"
+#include "platform/render/GlCore.h"
+#include "platform/ui/Rect.h"
+
+namespace mm {
+class Camera;
+class Graphic;
+class Image;
+class Text;
+}  // namespace mm
+
+namespace mm::render {
+
+/// Draws engine frames; needs a current GL 3.3 context for its whole life.
+class GlRenderer {
+public:
+    /// Sets up shaders and buffers; throws std::runtime_error when the driver refuses them.
+    GlRenderer();
+    ~GlRenderer();
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    /// Draws the current engine's scenes and UI at this size (pixels) into the target.
+    void DrawFrame(int width, int height);
+    /// Copies the target to the window's framebuffer (call before presenting).
+    void BlitToScreen(int width, int height);
+    /// The target's pixels, RGBA8, top row first (as picture files store them).
+    std::vector<uint8_t> ReadPixels(int& width, int& height);
+    /// Figures of the last DrawFrame.
+    const RenderStats& stats() const { return stats_; }
+
+private:
+    void EnsureTarget(int width, int height);
+    void DrawCamera(Camera& camera, float aspect);
+    void DrawSky(Camera& camera, const Matrix4x4& view, const Matrix4x4& proj);
+    void DrawMeshes(const Matrix4x4& viewProj);
+    void DrawEffects(Camera& camera, const Matrix4x4& viewProj);
+    void DrawUi(Vector2 screen);
+    void DrawWorldCanvases(const Matrix4x4& viewProj);
+    void DrawGraphic(Graphic& g, const Rect& rect, float textScale, float textOversample);
+    void DrawImage(Image& image, Rect rect);
+    void DrawText(Text& text, const Rect& rect, float scale, float oversample);
+
+    GlCore core_;
+    Fonts fonts_;
+    bool fontsLoaded_ = false;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+    RenderStats stats_;
+    int frames_ = 0;
+};
+
+}  // namespace mm::render

@@ -1,0 +1,33 @@
+#pragma once
+// The built-in shapes, as triangle lists with normals and texture coordinates. Sizes follow the usual
+// engine primitives: a 1 m cube, a 1 m sphere, a capsule and a cylinder 2 m tall and 1 m wide, a
+// 10 m × 10 m plane facing up and a 1 m quad facing -Z. All are centred on their origin.
+#include <cstdint>
+#include <vector>
+
+#include "platform/core/Math.h"
+
+namespace mm {
+
+/// The shapes a mesh renderer can draw without a model.
+enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
+
+/// One corner of a triangle.
+struct MeshVertex {
+    Vector3 position;  ///< metres, in the shape's own space
+    Vector3 normal;    ///< unit outward normal
+    Vector2 uv;        ///< texture coordinate, (0, 0) bottom-left of the texture
+};
+
+/// Triangles of a shape: three indices each.
+struct MeshData {
+    std::vector<MeshVertex> vertices;  ///< corners
+    std::vector<uint32_t> indices;     ///< three per triangle
+    Vector3 boundsMin;                 ///< smallest corner of the box around the shape
+    Vector3 boundsMax;                 ///< largest corner of the box around the shape
+};
+
+/// The shape's triangles (built once, then shared).
+const MeshData& BuiltinMesh(PrimitiveType type);
+
+}  // namespace mm

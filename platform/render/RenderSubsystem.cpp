@@ -1,0 +1,160 @@
+#include "platform/render/RenderSubsystem.h"
+
+#include <stb/stb_image_write.h>
+
+#include "platform/core/Log.h"
+#include "platform/input/SdlDevices.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/render/Window.h"
+
+namespace mm::render {
+
+RenderSubsystem::RenderSubsystem() = default;
+
+RenderSubsystem::~RenderSubsystem() {
+    if (gl_) {
+        if (offscreen_)
+            offscreen_->MakeCurrent();
+        else if (window_)
+            window_->MakeCurrent();
+        gl_.reset();
+    }
+}
+
+namespace {
+
+template <class T>
+void Add(std::vector<Ref<T>>& list, T* item) {
+    for (const Ref<T>& r : list)
+        if (r.Get() == item) return;
+    list.push_back(item);
+}
+
+// The live, active and enabled entries, in order; the others are dropped.
+template <class T>
+std::vector<T*> Live(std::vector<Ref<T>>& list) {
+    std::erase_if(list, [](const Ref<T>& r) { return !r.Alive() || !r.Get()->isActiveAndEnabled(); });
+    std::vector<T*> out;
+    out.reserve(list.size());
+    for (const Ref<T>& r : list) out.push_back(r.Get());
+    return out;
+}
+
+}  // namespace
+
+void RenderSubsystem::Track(ParticleSystem* effect) {
+    Add(effects_, effect);
+}
+void RenderSubsystem::Track(TrailRenderer* trail) {
+    Add(trails_, trail);
+}
+
+void TrackEffect(ParticleSystem* effect) {
+    if (!Engine::HasCurrent()) return;
+    if (auto* r = Engine::Current().GetSubsystem<RenderSubsystem>()) r->Track(effect);
+}
+
+void TrackEffect(TrailRenderer* trail) {
+    if (!Engine::HasCurrent()) return;
+    if (auto* r = Engine::Current().GetSubsystem<RenderSubsystem>()) r->Track(trail);
+}
+
+void RenderSubsystem::Animate(float dt) {
+    for (ParticleSystem* ps : Live(effects_)) ps->Simulate(dt);
+}
+
+void RenderSubsystem::Render() {
+    Engine& engine = Engine::Current();
+    for (TrailRenderer* t : Live(trails_)) t->Sample(engine.clock().time);
+    if (!window_) return;
+    std::string error;
+    if (!DrawNow(window_->width(), window_->height(), &error)) return;
+    gl_->BlitToScreen(window_->width(), window_->height());
+}
+
+void RenderSubsystem::AttachWindow(Window* window) {
+    if (window_ != window) {
+        if (gl_ && !offscreen_ && window_) window_->MakeCurrent();
+        gl_.reset();  // GL objects belong to the old context
+        offscreen_.reset();
+        glError_.clear();
+    }
+    window_ = window;
+}
+
+bool RenderSubsystem::EnsureGl(std::string* error) {
+    if (gl_) return true;
+    if (!glError_.empty()) {
+        if (error) *error = glError_;
+        return false;
+    }
+    if (!window_) {
+        WindowOptions options;
+        const Vector2 size = input::ScreenSize();
+        options.width = static_cast<int>(size.x);
+        options.height = static_cast<int>(size.y);
+        options.offscreen = true;
+        std::string why;
+        offscreen_ = Window::Open(options, &why);
+        if (!offscreen_) {
+            glError_ = "no OpenGL available for drawing (" + why + ")";
+            if (error) *error = glError_;
+            return false;
+        }
+        LogInfo("drawing offscreen with OpenGL " + offscreen_->glVersion());
+    } else {
+        window_->MakeCurrent();
+    }
+    try {
+        gl_ = std::make_unique<GlRenderer>();
+    } catch (const std::exception& e) {
+        glError_ = std::string("OpenGL drawing cannot start: ") + e.what();
+        offscreen_.reset();
+        if (error) *error = glError_;
+        return false;
+    }
+    return true;
+}
+
+bool RenderSubsystem::DrawNow(int width, int height, std::string* error) {
+    if (!EnsureGl(error)) return false;
+    gl_->DrawFrame(width, height);
+    return true;
+}
+
+RenderStats RenderSubsystem::stats() const {
+    return gl_ ? gl_->stats() : RenderStats{};
+}
+
+bool RenderSubsystem::Capture(std::vector<uint8_t>& rgba, int& width, int& height, std::string* error) {
+    const Vector2 screen = input::ScreenSize();
+    const int w = window_ ? window_->width() : static_cast<int>(screen.x);
+    const int h = window_ ? window_->height() : static_cast<int>(screen.y);
+    if (!DrawNow(w, h, error)) return false;
+    rgba = gl_->ReadPixels(width, height);
+    return true;
+}
+
+bool RenderSubsystem::Screenshot(const std::string& file, std::string* error) {
+    std::vector<uint8_t> pixels;
+    int w = 0, h = 0;
+    if (!Capture(pixels, w, h, error)) return false;
+    if (!stbi_write_png(file.c_str(), w, h, 4, pixels.data(), w * 4)) {
+        if (error) *error = "cannot write the picture " + file;
+        return false;
+    }
+    return true;
+}
+
+bool SaveScreenshot(const std::string& file, std::string* error) {
+    RenderSubsystem* r = Engine::HasCurrent() ? Engine::Current().GetSubsystem<RenderSubsystem>() : nullptr;
+    if (!r) {
+        if (error) *error = "the engine has no drawing step";
+        return false;
+    }
+    return r->Screenshot(file, error);
+}
+
+}  // namespace mm::render

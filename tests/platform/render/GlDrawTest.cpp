@@ -1,0 +1,226 @@
+// Drawing with OpenGL through an offscreen context: skipped where no GL context can be made.
+#include "platform/input/InputSubsystem.h"
+#include "platform/input/SdlDevices.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSubsystem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "tests/platform/render/RenderFixture.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
+
+namespace mm::test {
+namespace {
+
+constexpr int kW = 320, kH = 180;
+
+// The GL driver (Mesa) keeps allocations of its own until the process ends, some made from code it
+// compiles at run time; the leak checker cannot tell them from ours, so it looks away while GL runs.
+struct DriverAllocationsIgnored {
+#if defined(__SANITIZE_ADDRESS__)
+    DriverAllocationsIgnored() {
+        __lsan_disable();
+    }
+    ~DriverAllocationsIgnored() {
+        __lsan_enable();
+    }
+#endif
+};
+
+class GlDrawTest : public RenderFixture {
+protected:
+    DriverAllocationsIgnored ignoreDriver_;
+    GlDrawTest() {
+        render::AddSubsystems(engine);
+        renderer = engine.GetSubsystem<render::RenderSubsystem>();
+        input::SetScreenSize(kW, kH);
+        camera = Make<Camera>("Camera", {0, 0, -5});
+        camera->clearFlags = CameraClearFlags::SolidColor;
+        camera->backgroundColor = Color(1, 0, 0, 1);
+    }
+    ~GlDrawTest() override { input::SetScreenSize(1280, 720); }
+
+    /// Draws and reads the frame; false (the test skips) without GL.
+    bool Draw() {
+        std::string error;
+        if (!renderer->Capture(pixels, width, height, &error)) {
+            skipWhy = error;
+            return false;
+        }
+        return true;
+    }
+    /// The pixel at (x, y) from the top-left.
+    Color At(int x, int y) const {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * width + x) * 4];
+        return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, 1};
+    }
+    RectTransform* UiBox(const std::string& name, Vector2 position, Vector2 size) {
+        if (!canvas) {
+            GameObject* root = engine.CreateObject("Canvas");
+            root->AddComponent<RectTransform>();
+            canvas = root->AddComponent<Canvas>();
+            canvas->referenceResolution = {kW, kH};
+        }
+        GameObject* go = engine.CreateObject(name);
+        go->transform()->SetParent(canvas->transform());
+        auto* rt = go->AddComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
+        rt->anchoredPosition = position;
+        rt->sizeDelta = size;
+        return rt;
+    }
+
+    render::RenderSubsystem* renderer = nullptr;
+    Camera* camera = nullptr;
+    Canvas* canvas = nullptr;
+    std::vector<uint8_t> pixels;
+    int width = 0, height = 0;
+    std::string skipWhy;
+};
+
+bool Near(Color a, Color b) {
+    return std::fabs(a.r - b.r) < 0.05f && std::fabs(a.g - b.g) < 0.05f && std::fabs(a.b - b.b) < 0.05f;
+}
+
+TEST_F(GlDrawTest, CamerasClearShapesDrawAndLightShadesThem) {
+    auto* cube = Make<MeshRenderer>("Cube");
+    cube->SetSharedMaterial(Material::Make("Flat", Color::green(), "Unlit"));
+    if (!Draw()) GTEST_SKIP() << skipWhy;
+    ASSERT_EQ(width, kW);
+    ASSERT_EQ(height, kH);
+    EXPECT_TRUE(Near(At(5, 5), Color::red())) << "the camera's clear colour";
+    EXPECT_TRUE(Near(At(kW / 2, kH / 2), Color::green())) << "an unlit cube in the middle";
+    EXPECT_GE(renderer->stats().drawCalls, 1);
+
+    // Lit: a light from behind the camera brightens the face towards it; none leaves only ambient.
+    cube->SetSharedMaterial(Material::Make("Lit", Color::white()));
+    RenderSettings::ambientLight() = Color(0.2f, 0.2f, 0.2f, 1);
+    ASSERT_TRUE(Draw());
+    const float dark = At(kW / 2, kH / 2).g;
+    EXPECT_NEAR(dark, 0.2f, 0.03f);
+    Make<Light>("Sun")->intensity = 0.5f;  // shines along +Z, onto the face looking at the camera
+    ASSERT_TRUE(Draw());
+    EXPECT_NEAR(At(kW / 2, kH / 2).g, 0.7f, 0.03f);
+    RenderSettings::Reset();
+}
+
+TEST_F(GlDrawTest, TheSkyFillsTheViewBehindShapes) {
+    camera->clearFlags = CameraClearFlags::Skybox;
+    auto sky = Material::Make("Sky", Color::white(), "Skybox/Gradient");
+    sky->SetColor("_SkyColor", Color::blue());
+    sky->SetColor("_HorizonColor", Color::white());
+    sky->SetColor("_GroundColor", Color::black());
+    RenderSettings::skybox() = sky;
+    camera->transform()->SetEulerAngles({-60, 0, 0});  // looking up
+    if (!Draw()) GTEST_SKIP() << skipWhy;
+    const Color up = At(kW / 2, kH / 2);
+    EXPECT_GT(up.b, 0.6f);
+    EXPECT_LT(up.r, up.b);
+    camera->transform()->SetEulerAngles({60, 0, 0});  // looking down at the ground colour
+    ASSERT_TRUE(Draw());
+    EXPECT_LT(At(kW / 2, kH / 2).b, 0.3f);
+    RenderSettings::Reset();
+}
+
+TEST_F(GlDrawTest, UiImagesFillAndTintAndTextsLeaveGlyphs) {
+    auto* bar = UiBox("Bar", {20, 20}, {100, 20})->gameObject()->AddComponent<Image>();
+    bar->color = Color::blue();
+    bar->type = ImageType::Filled;
+    bar->fillMethod = FillMethod::Horizontal;
+    bar->SetFillAmount(0.5f);
+    auto* label = UiBox("Label", {150, 100}, {160, 60})->gameObject()->AddComponent<Text>();
+    label->text = "HELLO";
+    label->fontSize = 40;
+    label->color = Color::white();
+    label->alignment = TextAnchor::MiddleCenter;
+    if (!Draw()) GTEST_SKIP() << skipWhy;
+    // Rows count from the top in the picture; the bar sits 20..40 px from the bottom.
+    const int barRow = kH - 30;
+    EXPECT_TRUE(Near(At(40, barRow), Color::blue())) << "the filled half";
+    EXPECT_TRUE(Near(At(100, barRow), Color::red())) << "the empty half shows what is behind";
+    int white = 0;
+    for (int y = kH - 160; y < kH - 100; ++y)
+        for (int x = 150; x < 310; ++x) white += At(x, y).g > 0.8f ? 1 : 0;
+    EXPECT_GT(white, 200) << "glyphs were drawn";
+    bar->SetFillAmount(1);
+    bar->color = Color(0, 0, 1, 0.5f);
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(Near(At(100, barRow), Color(0.5f, 0, 0.5f, 1))) << "half-transparent blue over red";
+}
+
+TEST_F(GlDrawTest, WorldSpaceCanvasesAreDrawnInTheSceneByTheirTransform) {
+    // A 100 × 100 unit canvas at 1/100 scale: a 1 m square at the origin, 5 m in front of the camera.
+    GameObject* root = engine.CreateObject("Bar");
+    root->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+    auto* rect = root->AddComponent<RectTransform>();
+    rect->sizeDelta = {100, 100};
+    root->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+    GameObject* fill = engine.CreateObject("Fill");
+    fill->transform()->SetParent(root->transform(), false);
+    auto* fillRect = fill->AddComponent<RectTransform>();
+    fillRect->anchorMin = {0, 0};
+    fillRect->anchorMax = {1, 1};
+    fillRect->sizeDelta = {0, 0};
+    fill->AddComponent<Image>()->color = Color::green();
+    if (!Draw()) GTEST_SKIP() << skipWhy;
+    EXPECT_TRUE(Near(At(kW / 2, kH / 2), Color::green())) << "the square faces the camera";
+    // 0.5 m at 5 m with a 60 degree view spans about 0.087 of the view's height each way.
+    EXPECT_TRUE(Near(At(kW / 2, kH / 2 - 12), Color::green()));
+    EXPECT_TRUE(Near(At(kW / 2, kH / 2 - 20), Color::red())) << "nothing past its edge";
+    root->transform()->SetPosition({0, 0, -10});  // behind the camera
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(Near(At(kW / 2, kH / 2), Color::red()));
+}
+
+TEST_F(GlDrawTest, ButtonsShowTheirPressedAndDisabledTints) {
+    engine.AddSubsystem<InputSubsystem>();
+    GameObject* go = UiBox("Button", {100, 60}, {120, 60})->gameObject();
+    auto* image = go->AddComponent<Image>();
+    image->color = Color(0, 1, 1, 1);
+    auto* button = go->AddComponent<Button>();
+    button->targetGraphic = image;
+    button->colors.pressedColor = Color(0.5f, 0.5f, 0.5f, 1);
+    button->colors.disabledColor = Color(1, 1, 1, 0);
+    const int x = 160, y = kH - 90;
+    if (!Draw()) GTEST_SKIP() << skipWhy;
+    EXPECT_TRUE(Near(At(x, y), Color(0, 1, 1, 1))) << "normal";
+    InputSubsystem::Current()->pointer().Down({160, 90}, {kW, kH});
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(Near(At(x, y), Color(0, 0.5f, 0.5f, 1))) << "pressed while the pointer holds it";
+    InputSubsystem::Current()->pointer().Up({160, 90}, {kW, kH});
+    button->interactable = false;
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(Near(At(x, y), Color::red())) << "disabled: the tint's alpha hides it here";
+}
+
+TEST_F(GlDrawTest, ParticlesAndScreenshotsOfTheFrame) {
+    auto* ps = Make<ParticleSystem>("Sparks");
+    ps->startSpeed = 0;
+    ps->startSize = 2;
+    ps->startLifetime = 10;
+    ps->emissionRate = 0;
+    ps->burstCount = 1;
+    ps->material = Material::Make("Glow", Color::white(), "Particles/Additive");
+    ps->StopAndClear();
+    ps->Play();
+    if (!Draw()) GTEST_SKIP() << skipWhy;
+    const Color c = At(kW / 2, kH / 2);
+    EXPECT_GT(c.g, 0.5f) << "an additive white dot over red";
+    const std::string file = (folder_ / "shot.png").string();
+    std::string error;
+    ASSERT_TRUE(render::SaveScreenshot(file, &error)) << error;
+    EXPECT_GT(std::filesystem::file_size(file), 100u);
+    EXPECT_FALSE(render::SaveScreenshot((folder_ / "no/such/folder/shot.png").string(), &error));
+    EXPECT_NE(error.find("cannot write the picture"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace mm::test
