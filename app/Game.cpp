@@ -4,7 +4,12 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "ads/AdqCaller.h"
+#include "ads/Register.h"
 #include "framework/Register.h"
+#include "framework/VKR_AdsManager.h"
+#include "framework/VKR_GameController.h"
+#include "menus/Register.h"
 #include "platform/animation/Register.h"
 #include "platform/audio/Register.h"
 #include "platform/core/Content.h"
@@ -22,6 +27,8 @@
 #include "platform/services/Files.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Register.h"
+#include "player/Register.h"
+#include "utilities/Register.h"
 
 
 namespace mm::app {
@@ -63,6 +70,17 @@ bool AddStartScene(Engine& engine, const std::string& scene, std::string& name, 
     return true;
 }
 
+// Interstitials asked for by the game reach the ads sequencer; an ad closed over the pause menu leaves
+// the game paused.
+void ConnectAds() {
+    VKR_AdsManager::SetInterstitialHandler(&AdqCaller::ShowInterstitialOnInstance);
+    AdqCaller::GamePaused = [] {
+        GameObject* go = FindWithTag("GameController");
+        auto* controller = go ? go->GetComponent<VKR_GameController>() : nullptr;
+        return controller && controller->IsPaused();
+    };
+}
+
 }  // namespace
 
 void SetContentFolder(const std::string& folder) {
@@ -79,6 +97,10 @@ void RegisterAllTypes(TypeRegistry& types) {
     render::RegisterTypes(types);
     packages::RegisterTypes(types);
     framework::RegisterTypes(types);
+    Adq::RegisterTypes(types);
+    utilities::RegisterTypes(types);
+    player::RegisterTypes(types);
+    menus::RegisterTypes(types);
 }
 
 std::string ContentFolder(const Options& options) {
@@ -129,6 +151,7 @@ bool Game::Start(std::string* error) {
     render::AddSubsystems(*engine_);
     packages::AddSubsystems(*engine_);
     RegisterAllTypes(Types());
+    ConnectAds();
     SetContentFolder(content);
     try {
         InstallContentLoader(*engine_);

@@ -341,12 +341,14 @@ void VKR_GameController::UpdateLevel() {
 // ---------------------------------------------------------------- buttons
 
 void VKR_GameController::PauseGame() {
+    paused_ = true;
     VKR_AdsManager::ShowInterstitial(SequenceID);
     mm::Time::SetTimeScale(0);
     mm::AudioListener::SetPause(true);
 }
 
 void VKR_GameController::ResumeGame() {
+    paused_ = false;
     mm::Time::SetTimeScale(1);
     mm::AudioListener::SetPause(false);
 }

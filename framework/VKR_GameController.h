@@ -105,6 +105,8 @@ public:
     void PauseGame();
     /// Time and sound go on.
     void ResumeGame();
+    /// Between PauseGame and ResumeGame (an ad shown over the pause menu must not unpause the game).
+    bool IsPaused() const { return paused_; }
     /// Interstitial of this scene's sequence.
     void ShowAds();
     /// Loads this scene again.
@@ -128,4 +130,5 @@ private:
     void PlayEffect(const std::shared_ptr<mm::AudioClip>& clip);
 
     bool levelEnded_ = false;  // OnLevelCheck has taken the win or the loss branch
+    bool paused_ = false;      // the pause menu is up
 };
