@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "app/Game.h"
 #include "FrameworkFixture.h"
 #include "framework/VKR_GameController.h"
 #include "platform/audio/AudioListener.h"
@@ -23,8 +24,8 @@ class LevelContentTest : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        mm::ui::RegisterTypes(mm::Types());
-        mm::audio::RegisterTypes(mm::Types());
+        // The game's own scenes may use any of the game's types.
+        mm::app::RegisterAllTypes(mm::Types());
         mm::SetContentRoot(MM_SOURCE_CONTENT_DIR);
         mm::InstallContentLoader(engine());
         mm::AudioListener::SetPause(false);

@@ -2,6 +2,7 @@
 // menu, run on the simulated clock.
 #include <gtest/gtest.h>
 
+#include "app/Game.h"
 #include "FrameworkFixture.h"
 #include "framework/ScreenStart.h"
 #include "framework/VKR_SaveLoad.h"
@@ -33,8 +34,8 @@ class StartScreensTest : public FrameworkTest {
 protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        mm::ui::RegisterTypes(mm::Types());
-        mm::audio::RegisterTypes(mm::Types());
+        // The game's own scenes may use any of the game's types.
+        mm::app::RegisterAllTypes(mm::Types());
         mm::SetContentRoot(MM_SOURCE_CONTENT_DIR);
         mm::InstallContentLoader(engine());
         mm::SetUrlLauncher([this](const std::vector<std::string>& argv) {
@@ -65,10 +66,12 @@ protected:
 };
 
 TEST_F(StartScreensTest, EveryBuiltSceneLoads) {
+    // The game's screens come first, in this order; the ads test scene after them is the ads' own test.
     const auto build = engine().buildList();
-    ASSERT_EQ(build.size(), 6u);
     const char* names[] = {"ConscentScene", "SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "GamePlay"};
-    for (size_t i = 0; i < build.size(); ++i) {
+    ASSERT_EQ(build.size(), std::size(names) + 1);
+    EXPECT_EQ(build.back().name, "Testing");
+    for (size_t i = 0; i < std::size(names); ++i) {
         EXPECT_EQ(build[i].name, names[i]);
         EXPECT_TRUE(engine().LoadSceneNow(build[i].name)) << engine().lastLoadError();
     }
