@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "app/CommandLine.h"
+#include "app/ContentChecks.h"
 #include "app/Game.h"
 #include "app/HeadlessDriver.h"
 #include "app/Script.h"
@@ -50,6 +51,7 @@ int CheckContent(const Options& options) {
         RegisterAllTypes(Types());
         SetContentFolder(content);
         errors = CheckAllContent();
+        for (std::string& e : CheckGameContent()) errors.push_back(std::move(e));
     }
     SetLogToStderr(true);
     for (const std::string& e : errors) std::cerr << e << std::endl;

@@ -57,6 +57,11 @@ TEST(CommandLine, GoodArguments) {
         {"--help", [](const Options& o) { return o.help; }},
         {"-h", [](const Options& o) { return o.help; }},
         {"--version", [](const Options& o) { return o.version; }},
+        {"--screenshot out.png", [](const Options& o) { return o.screenshot == "out.png" && o.screenshotFrames == 5; }},
+        {"--screenshot a.png --screenshot-frames 1", [](const Options& o) { return o.screenshotFrames == 1; }},
+        {"--scene scenes/RenderTest.json", [](const Options& o) { return o.scene == "scenes/RenderTest.json"; }},
+        {"--window-size 800x600", [](const Options& o) { return o.windowWidth == 800 && o.windowHeight == 600; }},
+        {"--window-size 16x8192", [](const Options& o) { return o.windowWidth == 16 && o.windowHeight == 8192; }},
         // A later value wins, as with most programs.
         {"--fps 30 --fps 50", [](const Options& o) { return o.fps == 50; }},
     };
@@ -91,6 +96,10 @@ TEST(CommandLine, BadArgumentsSayWhy) {
         {{"--platform", "amiga"}, "--platform takes linux, windows, osx, android, iphone or webgl, not 'amiga'"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--data-dir", ""}, "--data-dir needs a folder"},
+        {{"--screenshot-frames", "0"}, "--screenshot-frames takes a whole number from 1, not '0'"},
+        {{"--window-size", "10x10"}, "--window-size takes WIDTHxHEIGHT in pixels (16 to 8192), not '10x10'"},
+        {{"--window-size", "800x8193"}, "--window-size takes WIDTHxHEIGHT"},
+        {{"--window-size", "800"}, "--window-size takes WIDTHxHEIGHT"},
     };
     for (const Case& c : cases) {
         auto parsed = ParseCommandLine(c.args);
