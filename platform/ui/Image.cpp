@@ -6,7 +6,7 @@ void Image::Describe(TypeInfo<Image>& t) {
     t.Base<Graphic>()
         .Field("sprite", &Image::sprite)
         .Field("overrideSprite", &Image::overrideSprite)
-        .Field("type", &Image::type)
+        .Field("imageType", &Image::type)
         .Field("fillMethod", &Image::fillMethod)
         .Field("fillOrigin", &Image::fillOrigin)
         .Field("fillClockwise", &Image::fillClockwise)
