@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
+#include "platform/packages/Tween.h"
 #include "platform/services/Application.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -278,8 +279,8 @@ void VKR_GameController::PayWin() {
     totalrewrd->text = std::to_string(totalReward);
     save.Coins += totalReward;
     VKR_SaveLoad::SaveProgress();
-    // The star's tween restarts here once the star carries one; until then the star is only shown.
     Show(star);
+    if (auto* tween = star->GetComponent<mm::TweenAnimation>()) tween->Restart();
     Show(Game_Elements.LevelComplete);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/core/Content.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
+#include "platform/packages/Tween.h"
 #include "platform/ui/Register.h"
 #include "platform/ui/Text.h"
 
@@ -156,6 +157,13 @@ TEST_F(LevelContentTest, TrainingLevelIsWonThroughItsTutorial) {
     EXPECT_EQ(TextOf("Canvas/LevelComplete/TotalText"), "1000");
     EXPECT_EQ(SaveData::Instance->Coins, 1000);
     EXPECT_TRUE(SaveData::Instance->LevelReward[4]);
+
+    // The star grows in on real time while the finished level stands still.
+    mm::GameObject* star = At("Canvas/LevelComplete/Star");
+    ASSERT_NE(star->GetComponent<mm::TweenAnimation>(), nullptr);
+    EXPECT_EQ(mm::Time::timeScale(), 0);
+    engine().RunSeconds(1);
+    EXPECT_NEAR(star->transform()->localScale().x, 1, 1e-3);
 }
 
 TEST_F(LevelContentTest, LastPlayableLevelShowsTheFinalScreenAndHasNoNextLevel) {
