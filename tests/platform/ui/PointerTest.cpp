@@ -9,6 +9,7 @@
 #include "platform/input/TouchJoystick.h"
 #include "platform/input/TouchLookArea.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Dropdown.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace mm::test {
@@ -199,6 +200,46 @@ TEST_F(PointerTest, DraggingTheLookAreaGivesPerFrameDeltas) {
     Send(SDL_MOUSEBUTTONUP, 950, 280);
     engine.RunFrames(1);
     EXPECT_FALSE(area->dragging());
+}
+
+}  // namespace
+}  // namespace mm::test
+
+namespace mm::test {
+namespace {
+
+// The drop-down list opens over the controls below it, takes the click there, and closes on a choice.
+TEST_F(PointerTest, ADropdownOpensItsListOverTheCanvasAndAClickedOptionIsChosen) {
+    Canvas* canvas = MakeCanvas("Canvas");
+    RectTransform* rt = MakeRect(canvas->gameObject(), "Choice", {100, 500, 300, 50});
+    rt->gameObject()->AddComponent<Image>();
+    auto* dropdown = rt->gameObject()->AddComponent<Dropdown>();
+    dropdown->options = {"Day", "Dusk", "Night"};
+    std::vector<int> changes;
+    dropdown->onValueChanged.AddListener([&](int v) { changes.push_back(v); });
+    BoundButton(canvas->gameObject(), "Below", {100, 380, 300, 50});  // under the open list's third row
+
+    Click(250, 525);
+    ASSERT_TRUE(dropdown->expanded());
+    ASSERT_EQ(dropdown->list()->transform()->childCount(), 3);
+    Click(250, 400);  // the third row: 500 - 2.5 rows of 40
+    EXPECT_EQ(dropdown->value(), 2);
+    EXPECT_EQ(changes, (std::vector<int>{2}));
+    EXPECT_TRUE(recorder_->calls.empty()) << "the list took the click, not the button under it";
+    engine.RunFrames(1);
+    EXPECT_FALSE(dropdown->expanded());
+    EXPECT_EQ(engine.Find("Canvas/Dropdown List"), nullptr);
+
+    Click(250, 400);  // closed: the button is reachable again
+    EXPECT_EQ(recorder_->calls.size(), 1u);
+    Click(250, 525);
+    Click(250, 525);  // a second press on the control closes the list without a choice
+    EXPECT_FALSE(dropdown->expanded());
+    EXPECT_EQ(changes.size(), 1u);
+
+    dropdown->interactable = false;
+    Click(250, 525);
+    EXPECT_FALSE(dropdown->expanded());
 }
 
 }  // namespace
