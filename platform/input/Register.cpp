@@ -1,6 +1,7 @@
 #include "platform/input/Register.h"
 
 #include "platform/core/Reflection.h"
+#include "platform/input/ControlsHelp.h"
 #include "platform/input/KeyCode.h"
 #include "platform/input/TouchButton.h"
 #include "platform/input/TouchJoystick.h"
@@ -10,6 +11,7 @@ namespace mm::input {
 
 void RegisterTypes(TypeRegistry& registry) {
     RegisterKeyCodeEnum();
+    registry.Register<ControlsHelp>("ControlsHelp");
     registry.Register<TouchButton>("TouchButton");
     registry.Register<TouchJoystick>("TouchJoystick");
     registry.Register<TouchLookArea>("TouchLookArea");
