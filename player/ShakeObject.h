@@ -1,0 +1,16 @@
+#pragma once
+// Camera shake of the robot's camera rig: random offsets in the world's x-y plane for a while.
+#include "platform/core/Component.h"
+
+/// Shakes its object; the chase camera or the mount return moves it back.
+class ShakeObject : public mm::Behaviour {
+public:
+    float shakeTimer = 0;   ///< seconds of shake left
+    float shakeAmount = 0;  ///< shake radius, metres
+
+    /// Starts a shake of that radius and length, replacing one in progress.
+    void ShakeCamera(float shakePower, float shakeDuration);
+    void Update() override;
+
+    static void Describe(mm::TypeInfo<ShakeObject>& t);
+};

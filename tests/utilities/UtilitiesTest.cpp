@@ -1,0 +1,135 @@
+// The scene utilities: timed destruction, waypoint markers and the waypoint rider's edge cases.
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Register.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Register.h"
+#include "utilities/Destroy.h"
+#include "utilities/Register.h"
+#include "utilities/Waypoints.h"
+
+namespace utiltest {
+namespace {
+
+class UtilitiesTest : public ::testing::Test {
+protected:
+    UtilitiesTest() {
+        mm::SetLogToStderr(false);
+        mm::physics::RegisterTypes(mm::Types());
+        mm::render::RegisterTypes(mm::Types());
+        mm::utilities::RegisterTypes(mm::Types());
+    }
+    /// "Waypoints" with children at these positions.
+    mm::GameObject* Route(std::initializer_list<mm::Vector3> points) {
+        mm::GameObject* route = engine.CreateObject("Waypoints");
+        int i = 0;
+        for (mm::Vector3 p : points) {
+            mm::GameObject* w = engine.CreateObject("Point" + std::to_string(i++));
+            w->transform()->SetParent(route->transform());
+            w->transform()->SetPosition(p);
+            w->AddComponent<Waypoint>();
+        }
+        return route;
+    }
+    WaypointRider* Rider(mm::Vector3 at, float speed = 3) {
+        mm::GameObject* go = engine.CreateObject("Rider");
+        go->transform()->SetPosition(at);
+        auto* r = go->AddComponent<WaypointRider>();
+        r->movementSpeed = speed;
+        return r;
+    }
+    /// Frames of 1/50 s: one physics step each.
+    void Steps(int n) { engine.RunFrames(n, 50); }
+
+    mm::Engine engine;
+};
+
+TEST_F(UtilitiesTest, DestroyRemovesTheObjectAfterItsLifetime) {
+    struct Case {
+        float lifetime;
+        double aliveAt, goneAt;
+    };
+    for (const Case& c : {Case{0, -1, 0.02}, Case{1.0f, 0.9, 1.1}}) {
+        mm::GameObject* go = engine.CreateObject("Effect");
+        mm::Ref<mm::GameObject> ref(go);
+        // A field set before Awake: add the component inactive, set the lifetime, then activate.
+        go->SetActive(false);
+        go->AddComponent<Destroy>()->lifetime = c.lifetime;
+        const double start = mm::Time::time();
+        go->SetActive(true);
+        if (c.aliveAt >= 0) {
+            engine.RunSeconds(c.aliveAt - (mm::Time::time() - start), 50);
+            EXPECT_TRUE(ref.Alive()) << c.lifetime;
+        }
+        engine.RunSeconds(c.goneAt - (mm::Time::time() - start), 50);
+        EXPECT_FALSE(ref.Alive()) << c.lifetime;
+    }
+}
+
+TEST_F(UtilitiesTest, WaypointsHideTheirRenderersAndAreListed) {
+    Route({{0, 0, 0}, {1, 0, 0}});
+    mm::GameObject* marker = engine.FindByPath("Waypoints/Point1", true);
+    auto* renderer = marker->AddComponent<mm::MeshRenderer>();
+    auto* manager = engine.CreateObject("Manager")->AddComponent<WaypointManager>();
+    Steps(1);
+    EXPECT_FALSE(renderer->enabled());
+    EXPECT_EQ(manager->Waypoints.size(), 2u);
+}
+
+TEST_F(UtilitiesTest, RiderMovesAtItsSpeedAndTurnsHalfWayEachStep) {
+    Route({{10, 0, 0}, {10, 0, 10}});
+    WaypointRider* r = Rider({0, 0, 0}, 5);
+    Steps(2);  // first frame finds the route; one step = 5 m/s * 0.02 s
+    const float x = r->transform()->position().x;
+    EXPECT_NEAR(x, 0.2f, 1e-4f);
+    const float yaw = r->transform()->eulerAngles().y;
+    EXPECT_GT(yaw, 60);  // heading +X is 90 degrees: two half-way turns give 67.5
+    EXPECT_LT(yaw, 90);
+}
+
+TEST_F(UtilitiesTest, RiderAdvancesWithoutMovingAndIsRemovedAtTheLastWaypoint) {
+    Route({{0, 0, 0}, {0, 0, 5}});
+    WaypointRider* r = Rider({0, 0, 0.05f});  // on the first waypoint
+    mm::Ref<mm::GameObject> rider(r->gameObject());
+    engine.RunFrames(1, 50);
+    EXPECT_EQ(r->_targetWaypoint, 1) << "the step that reaches a waypoint only advances";
+    EXPECT_NEAR(r->transform()->position().z, 0.05f, 1e-5f);
+
+    WaypointRider* last = Rider({0, 0, 4.95f});
+    last->_targetWaypoint = 1;
+    mm::Ref<mm::GameObject> lastRef(last->gameObject());
+    engine.RunFrames(1, 50);
+    EXPECT_FALSE(lastRef.Alive()) << "removed on its first step within 0.1 of the last waypoint";
+    EXPECT_TRUE(rider.Alive());
+}
+
+TEST_F(UtilitiesTest, RiderWithoutAUsableRouteStopsWithAnError) {
+    struct Case {
+        bool route;
+        bool children;
+        int index;
+        const char* text;
+    };
+    for (const Case& c : {Case{false, false, 0, "no object named"}, Case{true, false, 0, "without children"},
+                          Case{true, true, 7, "outside the children"}}) {
+        mm::LogCapture log;
+        mm::GameObject* route =
+            c.route ? (c.children ? Route({{0, 0, 3}}) : engine.CreateObject("Waypoints")) : nullptr;
+        WaypointRider* r = Rider({0, 0, 0});
+        r->_targetWaypoint = c.index;
+        Steps(3);
+        EXPECT_TRUE(log.Contains(mm::LogLevel::Error, c.text)) << c.text;
+        EXPECT_FALSE(r->enabled());
+        EXPECT_EQ(r->transform()->position(), mm::Vector3::zero());
+        mm::DestroyImmediate(r->gameObject());
+        if (route) mm::DestroyImmediate(route);
+    }
+}
+
+}  // namespace
+}  // namespace utiltest

@@ -1,0 +1,377 @@
+#!/usr/bin/env python3
+"""Writes the robot player's content: its state machine, clips, clip-override tables and the four robot
+prefabs (robot, camera rig and on-screen controls in one object). Run from the repository root:
+
+    python3 tools/gen_robot_content.py
+
+The output is committed; the game loads the files, never this script."""
+import json
+import os
+
+ANIM = "animation/robot"
+CLIPS = ANIM + "/clips"
+PREFABS = "prefabs/robot"
+CONTROLLER = ANIM + "/Robot.controller.json"
+
+ATTACK_ROWS = ["Melee1", "Melee2", "MeleeSpecial", "Sword1", "Sword2", "SwordSpecial"]
+SPECIAL_ROWS = ["Special%d" % n for n in range(1, 11)]
+
+
+def write(path, data):
+    full = os.path.join("content", path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with open(full, "w") as f:
+        json.dump(data, f, indent=2)
+        f.write("\n")
+
+
+def rot_curve(path, keys):
+    return {"path": path, "rotation": [{"time": t, "value": v} for t, v in keys]}
+
+
+# ---------------------------------------------------------------- clips
+
+def swing(path, length, axis_deg):
+    """A limb that swings out and back."""
+    return rot_curve(path, [(0, [0, 0, 0]), (length * 0.4, axis_deg), (length, [0, 0, 0])])
+
+
+def clips():
+    out = {}
+    out["Idle"] = {"name": "Idle", "length": 2.0, "loop": True,
+                   "curves": [rot_curve("Body/UpperBody/LeftHand", [(0, [0, 0, 0]), (1.0, [4, 0, 0]), (2.0, [0, 0, 0])])]}
+    out["Walk"] = {"name": "Walk", "length": 1.0, "loop": True,
+                   "curves": [swing("Body/RightKick", 1.0, [30, 0, 0]), swing("Body/LeftKick", 1.0, [-30, 0, 0])],
+                   "rootMotion": {"velocity": [{"time": 0, "value": [0, 0, 2.0]}]},
+                   "events": [{"time": 0.25, "function": "LeftFoot"}, {"time": 0.75, "function": "RightFoot"}]}
+    out["Jump"] = {"name": "Jump", "length": 0.8, "loop": False,
+                   "curves": [swing("Body/RightKick", 0.8, [-40, 0, 0]), swing("Body/LeftKick", 0.8, [-40, 0, 0])]}
+    out["Dead"] = {"name": "Dead", "length": 1.2, "loop": False,
+                   "curves": [rot_curve("Body", [(0, [0, 0, 0]), (1.2, [-85, 0, 0])])]}
+    out["AimPose"] = {"name": "AimPose", "length": 1.0, "loop": True,
+                      "curves": [rot_curve("Body/UpperBody/RightHand", [(0, [-80, 0, 0])])]}
+    out["ShootPose"] = {"name": "ShootPose", "length": 0.2, "loop": True,
+                        "curves": [rot_curve("Body/UpperBody/RightHand", [(0, [-80, 0, 0]), (0.1, [-84, 0, 0]),
+                                                                          (0.2, [-80, 0, 0])])]}
+    # Placeholders: their names are what the override tables replace.
+    for row in ATTACK_ROWS + SPECIAL_ROWS:
+        out[row] = {"name": row, "length": 0.6, "loop": False}
+    # The robots' own attacks.
+    out["Punch"] = {"name": "Punch", "length": 0.5, "curves": [swing("Body/UpperBody/RightHand", 0.5, [-90, 0, 0])]}
+    out["Jab"] = {"name": "Jab", "length": 0.4, "curves": [swing("Body/UpperBody/LeftHand", 0.4, [-90, 0, 0])]}
+    out["Kick"] = {"name": "Kick", "length": 0.6, "curves": [swing("Body/RightKick", 0.6, [-80, 0, 0])]}
+    out["SideKick"] = {"name": "SideKick", "length": 0.6, "curves": [swing("Body/LeftKick", 0.6, [-80, 0, -20])]}
+    for name, length, t_on in (("SwordSlash", 0.7, 0.1), ("SwordSweep", 0.8, 0.15), ("SwordSpin", 1.0, 0.1)):
+        out[name] = {"name": name, "length": length,
+                     "curves": [swing("Body/UpperBody/Sword", length, [0, 120, 0])],
+                     "events": [{"time": t_on, "function": "ShowTrail", "arg": 0.5},
+                                {"time": length * 0.8, "function": "HideTrail"}]}
+    out["GroundSlam"] = {"name": "GroundSlam", "length": 1.0,
+                         "curves": [swing("Body/UpperBody/RightHand", 1.0, [-150, 0, 0]),
+                                    swing("Body/UpperBody/LeftHand", 1.0, [-150, 0, 0])]}
+    out["SpinKick"] = {"name": "SpinKick", "length": 1.0,
+                       "curves": [rot_curve("Body", [(0, [0, 0, 0]), (0.5, [0, 180, 0]), (1.0, [0, 360, 0])]),
+                                  swing("Body/RightKick", 1.0, [-90, 0, 0])]}
+    out["RocketPunch"] = {"name": "RocketPunch", "length": 0.9,
+                          "curves": [swing("Body/UpperBody/RightHand", 0.9, [-100, 0, 0])]}
+    for name, clip in out.items():
+        write("%s/%s.json" % (CLIPS, name), clip)
+
+
+# ---------------------------------------------------------------- state machine
+
+def cond(param, mode, threshold=None):
+    c = {"parameter": param, "mode": mode}
+    if threshold is not None:
+        c["threshold"] = threshold
+    return c
+
+
+def attack_transitions():
+    """From the ground states into the attacks: "Special" (0..9, drawn every frame) varies the combination."""
+    out = []
+    for flag, rows in (("Melee", ATTACK_ROWS[:3]), ("Sword", ATTACK_ROWS[3:])):
+        out.append({"to": rows[0], "duration": 0.05, "conditions": [cond(flag, "If"), cond("Special", "Less", 5)]})
+        out.append({"to": rows[1], "duration": 0.05,
+                    "conditions": [cond(flag, "If"), cond("Special", "Greater", 4), cond("Special", "Less", 9)]})
+        out.append({"to": rows[2], "duration": 0.05, "conditions": [cond(flag, "If"), cond("Special", "Equals", 9)]})
+    return out
+
+
+def controller():
+    params = [
+        {"name": "Forward", "type": "float", "default": 0},
+        {"name": "Turn", "type": "float", "default": 0},
+        {"name": "OnGround", "type": "bool", "default": True},
+        {"name": "Jump", "type": "float", "default": 0},
+        {"name": "JumpLeg", "type": "float", "default": 0},
+        {"name": "Special", "type": "int"},
+        {"name": "SpecialBase", "type": "int"},
+        {"name": "Melee", "type": "bool"},
+        {"name": "Sword", "type": "bool"},
+        {"name": "Aim", "type": "bool"},
+        {"name": "Shoot", "type": "bool"},
+        {"name": "Dead", "type": "trigger"},
+    ]
+    airborne = {"to": "Airborne", "duration": 0.1, "conditions": [cond("OnGround", "IfNot")]}
+    states = [
+        {"name": "Grounded", "clip": CLIPS + "/Idle.json",
+         "transitions": [airborne, {"to": "Locomotion", "duration": 0.15,
+                                    "conditions": [cond("Forward", "Greater", 0.1)]}] + attack_transitions()},
+        {"name": "Locomotion", "clip": CLIPS + "/Walk.json",
+         "transitions": [airborne, {"to": "Grounded", "duration": 0.15,
+                                    "conditions": [cond("Forward", "Less", 0.1)]}] + attack_transitions()},
+        {"name": "Airborne", "clip": CLIPS + "/Jump.json",
+         "transitions": [{"to": "Grounded", "duration": 0.1, "conditions": [cond("OnGround", "If")]}]},
+        {"name": "Dead", "clip": CLIPS + "/Dead.json"},
+    ]
+    for row in ATTACK_ROWS:
+        states.append({"name": row, "clip": "%s/%s.json" % (CLIPS, row),
+                       "hooks": [{"type": "AttackBehaviour"}],
+                       "transitions": [{"to": "Grounded", "exitTime": 0.95, "duration": 0.05}]})
+    any_state = [{"to": "Dead", "canTransitionToSelf": False, "conditions": [cond("Dead", "If")]}]
+    for n, row in enumerate(SPECIAL_ROWS, start=1):
+        states.append({"name": row, "clip": "%s/%s.json" % (CLIPS, row),
+                       "hooks": [{"type": "AnimatorBehaviourSpecial"}],
+                       "transitions": [{"to": "Grounded", "exitTime": 0.95, "duration": 0.05}]})
+        any_state.append({"to": row, "canTransitionToSelf": False, "duration": 0.05,
+                          "conditions": [cond("SpecialBase", "Equals", n)]})
+    upper = {"name": "UpperBody", "weight": 1, "ikPass": True, "defaultState": "Relaxed",
+             "states": [
+                 {"name": "Relaxed", "clip": None,
+                  "transitions": [{"to": "Aim", "duration": 0.1, "conditions": [cond("Aim", "If")]}]},
+                 {"name": "Aim", "clip": CLIPS + "/AimPose.json",
+                  "transitions": [{"to": "Shoot", "duration": 0.05, "conditions": [cond("Shoot", "If")]},
+                                  {"to": "Relaxed", "duration": 0.1, "conditions": [cond("Aim", "IfNot")]}]},
+                 {"name": "Shoot", "clip": CLIPS + "/ShootPose.json",
+                  "transitions": [{"to": "Aim", "duration": 0.05, "conditions": [cond("Shoot", "IfNot")]}]},
+             ]}
+    write(CONTROLLER, {"parameters": params,
+                       "layers": [{"name": "Base", "defaultState": "Grounded", "states": states,
+                                   "anyState": any_state}, upper],
+                       "ik": {"LeftHand": {"upper": "Body/UpperBody", "lower": "Body/UpperBody/LeftHand",
+                                           "end": "Body/UpperBody/LeftHand/LeftGrip"},
+                              "RightHand": {"upper": "Body/UpperBody", "lower": "Body/UpperBody/RightHand",
+                                            "end": "Body/UpperBody/RightHand/RightGrip"}}})
+
+
+# ---------------------------------------------------------------- robots
+
+# index: attack type, base attacks (row, hit box, clip, damage), specials (hit box, clip, damage), body material
+ROBOTS = [
+    {"attack": "Melee", "material": "materials/RobotBody_robot.json",
+     "base": [("Melee1", "RightHand", "Punch", 20), ("Melee2", "LeftHand", "Jab", 15), ("MeleeSpecial", "RightKick", "Kick", 30)],
+     "specials": [("RightHand", "GroundSlam", 60), ("RightKick", "SpinKick", 50), ("RightHand", "RocketPunch", 70)]},
+    {"attack": "Melee", "material": "materials/RobotJoint.json",
+     "base": [("Melee1", "RightKick", "Kick", 25), ("Melee2", "LeftKick", "SideKick", 25), ("MeleeSpecial", "RightHand", "Punch", 35)],
+     "specials": [("RightKick", "SpinKick", 55), ("RightHand", "GroundSlam", 60), ("LeftKick", "SpinKick", 50)]},
+    {"attack": "Sword", "material": "materials/RobotVisor.json",
+     "base": [("Sword1", "Sword", "SwordSlash", 35), ("Sword2", "Sword", "SwordSweep", 30), ("SwordSpecial", "Sword", "SwordSpin", 50)],
+     "specials": [("Sword", "SwordSpin", 80), ("Sword", "SwordSlash", 70), ("RightKick", "SpinKick", 50)]},
+    {"attack": "Melee", "material": "materials/RobotBody_robot.json",
+     "base": [("Melee1", "RightHand", "Punch", 30), ("Melee2", "RightKick", "Kick", 30), ("MeleeSpecial", "LeftHand", "Jab", 40)],
+     "specials": [("RightHand", "RocketPunch", 90), ("RightHand", "GroundSlam", 70), ("RightKick", "SpinKick", 60)]},
+]
+
+ROOT = "RobotPlayer"
+ROBOT = ROOT + "/Robot"
+RIG = ROOT + "/CameraRig"
+UI = ROOT + "/RobotControls"
+
+
+def obj(name, components=None, children=None, **extra):
+    o = {"name": name}
+    o.update(extra)
+    if components:
+        o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def tf(position=(0, 0, 0), rotation=None):
+    t = {"position": list(position)}
+    if rotation:
+        t["rotation"] = list(rotation)
+    return t
+
+
+def hit_box(name, kind, position, shape):
+    return obj(name, [shape, {"type": "HitBoxDamage", "Type": kind, "DamageAmount": 20, "LayerNumber": 10}],
+               layer=9, transform=tf(position))
+
+
+def sphere_trigger(radius):
+    return {"type": "SphereCollider", "isTrigger": True, "radius": radius}
+
+
+def particles(rate, speed, lifetime, angle, colour, looping=True, play=False):
+    return {"type": "ParticleSystem", "looping": looping, "playOnAwake": play, "emissionRate": rate,
+            "startSpeed": speed, "startLifetime": lifetime, "startSize": 0.1, "shapeAngle": angle,
+            "startColor": colour, "endColor": [colour[0], colour[1], colour[2], 0], "material": "materials/Sparks.json"}
+
+
+def robot_object(index, spec):
+    sword = spec["attack"] == "Sword"
+    hands = [
+        obj("RightHand", [sphere_trigger(0.22), {"type": "HitBoxDamage", "Type": "RightHand", "LayerNumber": 10}],
+            [obj("RightGrip", transform=tf((0, -0.2, 0)))], layer=9, transform=tf((0.7, 1.05, 0.05))),
+        obj("LeftHand", [sphere_trigger(0.22), {"type": "HitBoxDamage", "Type": "LeftHand", "LayerNumber": 10}],
+            [obj("LeftGrip", transform=tf((0, -0.2, 0)))], layer=9, transform=tf((-0.7, 1.05, 0.05))),
+    ]
+    if sword:
+        hands.append(obj("Sword", [{"type": "BoxCollider", "isTrigger": True, "size": [0.12, 0.12, 1.4],
+                                    "center": [0, 0, 0.7]},
+                                   {"type": "HitBoxDamage", "Type": "Sword", "LayerNumber": 10},
+                                   {"type": "TrailRenderer", "emitting": False, "time": 0.25, "startWidth": 0.3,
+                                    "materials": ["materials/SwordTrail.json"]}],
+                         layer=9, transform=tf((0.75, 1.0, 0.3))))
+    upper = obj("UpperBody", children=hands + [
+        obj("Gun", [{"type": "MeshRenderer", "mesh": "Cube", "materials": ["materials/RobotJoint.json"]}],
+            active=False, transform={"position": [0.75, 1.1, 0.4], "scale": [0.15, 0.15, 0.6]}),
+        obj("BulletSpawnPoint", children=[
+            obj("Bullets", [particles(5, 40, 0.6, 2, [1, 0.9, 0.4, 1]), {"type": "BulletScript", "hitEffect": ROBOT + "/HitSparks"}]),
+            obj("Muzzle", [particles(30, 2, 0.08, 30, [1, 0.7, 0.2, 1])]),
+        ], transform=tf((0.75, 1.1, 0.75))),
+        obj("CamMount", transform=tf((0.6, 1.2, -1.6))),
+    ], transform=tf((0, 1.0, 0)))
+    body = obj("Body", [{"type": "MeshRenderer", "model": "models/Robot.json",
+                         "materials": [spec["material"], "materials/RobotJoint.json", "materials/RobotVisor.json"]}],
+               [upper,
+                obj("RightKick", [sphere_trigger(0.25), {"type": "HitBoxDamage", "Type": "RightKick", "LayerNumber": 10}],
+                    layer=9, transform=tf((0.25, 0.25, 0.1))),
+                obj("LeftKick", [sphere_trigger(0.25), {"type": "HitBoxDamage", "Type": "LeftKick", "LayerNumber": 10}],
+                    layer=9, transform=tf((-0.25, 0.25, 0.1)))],
+               layer=9)
+    base = [{"ClipName": row, "Type": box, "Clip": "%s/%s.json" % (CLIPS, clip), "Damage": dmg}
+            for row, box, clip, dmg in spec["base"]]
+    specials = [{"ClipName": SPECIAL_ROWS[k], "Type": box, "Clip": "%s/%s.json" % (CLIPS, clip), "Damage": dmg}
+                for k, (box, clip, dmg) in enumerate(spec["specials"])]
+    overrides = "%s/Robot%d.overrides.json" % (ANIM, index)
+    controller_fields = {
+        "type": "PlayerController", "Attack": spec["attack"], "EnemyLayer": 10, "maxSpecialState": len(specials),
+        "overrideController": overrides, "BaseAttackAnimationOverrideController": base,
+        "SpecialAnimationOverrideController": specials,
+        "Trail": {"path": ROBOT + "/Body/UpperBody/Sword", "component": "TrailRenderer"} if sword else None,
+        "PunchButton": UI + "/PunchButton", "FireBulletButton": UI + "/FireBulletButton",
+        "fireModeBtn": {"path": UI + "/FireModeButton", "component": "Button"},
+        "touchPannal": UI + "/TouchPanel", "stompButton": UI + "/StompButton", "missileButton": UI + "/MissileButton",
+        "TransformBtn": UI + "/TransformButton", "jumpBtn": UI + "/JumpButton",
+        "disableControlles": [UI + "/SpecialButton"], "overRideSprite": None,
+        "gunMesh": ROBOT + "/Body/UpperBody/Gun", "crossHair": UI + "/CrossHair",
+        "muzzle": {"path": ROBOT + "/Body/UpperBody/BulletSpawnPoint/Muzzle", "component": "ParticleSystem"},
+        "bullets": {"path": ROBOT + "/Body/UpperBody/BulletSpawnPoint/Bullets", "component": "ParticleSystem"},
+        "bulletSpawnPoint": ROBOT + "/Body/UpperBody/BulletSpawnPoint", "fireRate": 5, "DamageShooting": 30,
+        "layerMask": ["Default", "Enemy", "EnemyVehicle"], "Range": 120,
+        "Red": [1, 0.15, 0.1, 1], "Green": [0.2, 1, 0.3, 1],
+        "playerUperBody": ROBOT + "/Body/UpperBody", "uperBodyRotation": [0, 0, 0],
+        "dumyUperRotation": ROBOT + "/DumyUperRotation", "camShakeBackSpeed": 4,
+        "mainCam": RIG, "camTargetObject": [ROBOT, ROBOT + "/Body/UpperBody/CamMount"],
+        "leftFootStep": None, "rightFootStep": None,
+    }
+    robot = obj("Robot", [
+        {"type": "Rigidbody", "mass": 80, "constraints": 112},
+        {"type": "CapsuleCollider", "radius": 0.45, "height": 2.6, "center": [0, 1.3, 0]},
+        {"type": "Animator", "controller": CONTROLLER, "overrideController": overrides, "applyRootMotion": True},
+        {"type": "AudioSource", "playOnAwake": False, "spatialBlend": 1},
+        {"type": "ThirdPersonCharacter", "Mask": ["Default"], "m_GroundCheckDistance": 0.3},
+        {"type": "ThirdPersonUserControl", "m_Cam": RIG, "rotationSpeed": 120},
+        controller_fields,
+        {"type": "HealthManager", "playerHealth": 1000, "MaxHealth": 1000,
+         "playerHealthSlider": {"path": UI + "/HealthBar", "component": "Image"}, "DamagImg": UI + "/DamageFlash",
+         "disableControlles": [UI + "/PunchButton", UI + "/FireModeButton", UI + "/StompButton", UI + "/SpecialButton",
+                               UI + "/JumpButton", UI + "/TransformButton", UI + "/Joystick"],
+         "robot": True, "bulletParticles": [ROBOT + "/Body/UpperBody/BulletSpawnPoint/Bullets",
+                                            ROBOT + "/Body/UpperBody/BulletSpawnPoint/Muzzle"]},
+        {"type": "JumpPower", "partcile": ROBOT + "/LandingBlast", "colider": ROBOT + "/LandingVolume"},
+        {"type": "IKControl",
+         "LeftHandIK": {"PositionWeight": 1, "RotationWeight": 1, "Target": ROBOT + "/Body/UpperBody/Gun"},
+         "RightHandIK": {"PositionWeight": 1, "RotationWeight": 1, "Target": ROBOT + "/Body/UpperBody/Gun"}},
+    ], [
+        body,
+        obj("DumyUperRotation", transform=tf((0, 2.0, 0))),
+        obj("LandingBlast", [particles(0, 6, 0.5, 80, [1, 0.8, 0.5, 1], looping=False, play=True)
+                             | {"burstCount": 40}], active=False),
+        obj("LandingVolume", [sphere_trigger(2.5)], active=False, layer=9),
+        obj("HitSparks", [particles(0, 3, 0.3, 60, [1, 1, 0.6, 1], looping=False) | {"burstCount": 12,
+                                                                                     "simulationSpace": "World"}]),
+    ], tag="Player", layer=9)
+    return robot
+
+
+def button(name, extra=None, active=True, pos=(0, 0), size=(140, 140)):
+    comps = [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": list(pos),
+              "sizeDelta": list(size)},
+             {"type": "Image", "color": [1, 1, 1, 0.6]}]
+    return obj(name, comps + (extra or []), active=active, layer=5)
+
+
+def controls():
+    fire = {"type": "TouchButton", "buttonName": "FireBullets"}
+    return obj("RobotControls", [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay"},
+                                 {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
+               [
+                   button("PunchButton", [fire], pos=(-160, 160)),
+                   button("FireBulletButton", [fire, {"type": "Button", "onClick": [
+                       {"target": ROBOT, "component": "PlayerController", "op": "ShootBullet"}]}],
+                          active=False, pos=(-160, 160)),
+                   button("FireModeButton", [{"type": "Button", "onClick": [
+                       {"target": ROBOT, "component": "PlayerController", "op": "GroundShootingMode"}]}],
+                          pos=(-330, 120), size=(100, 100)),
+                   button("SpecialButton", [{"type": "Button", "onClick": [
+                       {"target": ROBOT, "component": "PlayerController", "op": "SpecialAttack"},
+                       {"target": UI + "/SpecialButton/Cooldown", "component": "CountDown", "op": "StartTimer", "arg": 6}]}],
+                          pos=(-330, 260), size=(110, 110)) | {"children": [
+                       obj("Cooldown", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                        {"type": "Image", "enabled": False, "color": [0, 0, 0, 0.5]},
+                                        {"type": "CountDown", "delay": 0.5,
+                                         "FillImage": {"path": UI + "/SpecialButton/Cooldown", "component": "Image"},
+                                         "SpecialButton": {"path": UI + "/SpecialButton", "component": "Button"}}],
+                           layer=5)]},
+                   button("StompButton", [{"type": "Button"}], pos=(-160, 330), size=(110, 110)),
+                   button("MissileButton", [{"type": "Button"}], active=False, pos=(-330, 400), size=(100, 100)),
+                   button("TransformButton", [{"type": "Button"}], pos=(-80, 500), size=(100, 100)),
+                   button("JumpButton", [{"type": "TouchButton", "buttonName": "Jump"}], pos=(-330, 40), size=(110, 110)),
+                   obj("Joystick", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
+                                     "anchoredPosition": [200, 200], "sizeDelta": [260, 260]},
+                                    {"type": "Image", "color": [1, 1, 1, 0.3]},
+                                    {"type": "TouchJoystick"}], layer=5),
+                   obj("TouchPanel", [{"type": "RectTransform", "anchorMin": [0.4, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                      {"type": "Image", "color": [1, 1, 1, 0]},
+                                      {"type": "TouchLookArea"}], active=False, layer=5),
+                   obj("CrossHair", [{"type": "RectTransform", "sizeDelta": [48, 48]},
+                                     {"type": "Image", "color": [0.2, 1, 0.3, 1], "raycastTarget": False}],
+                       active=False, layer=5),
+                   obj("HealthBar", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
+                                      "anchoredPosition": [220, -40], "sizeDelta": [360, 28]},
+                                     {"type": "Image", "color": [0.9, 0.15, 0.1, 1]}], layer=5),
+                   obj("DamageFlash", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                       {"type": "Image", "color": [1, 0, 0, 0.3], "raycastTarget": False}],
+                       active=False, layer=5),
+               ], layer=5)
+
+
+def rig():
+    return obj("CameraRig", [
+        {"type": "FollowCamera", "Target": ROBOT, "smooth": 0.3, "distance": 6, "height": 2.2, "Angle": 15,
+         "lineOfSightMask": ["Default"]},
+        {"type": "SmoothMouseLook", "enabled": False, "playerObj": ROBOT},
+        {"type": "ShakeObject"},
+    ], [obj("Pivot", children=[obj("MainCamera", [{"type": "Camera", "fieldOfView": 60}], tag="MainCamera")])],
+        transform=tf((0, 3, -6)))
+
+
+def robots():
+    for index, spec in enumerate(ROBOTS):
+        clips_table = {row: "%s/%s.json" % (CLIPS, clip) for row, _, clip, _ in spec["base"]}
+        for k, (_, clip, _) in enumerate(spec["specials"]):
+            clips_table[SPECIAL_ROWS[k]] = "%s/%s.json" % (CLIPS, clip)
+        write("%s/Robot%d.overrides.json" % (ANIM, index), {"controller": CONTROLLER, "clips": clips_table})
+        write("%s/Robot%d.json" % (PREFABS, index),
+              {"object": obj(ROOT, children=[robot_object(index, spec), rig(), controls()])})
+
+
+if __name__ == "__main__":
+    clips()
+    controller()
+    robots()

@@ -1,0 +1,13 @@
+#pragma once
+// Timed self-destruction for effects and other short-lived objects.
+#include "platform/core/Component.h"
+
+/// Destroys its object `lifetime` seconds of scaled time after creation.
+class Destroy : public mm::Behaviour {
+public:
+    float lifetime = 2.0f;  ///< seconds of scaled time; 0 removes the object at the end of its first frame
+
+    void Awake() override;
+
+    static void Describe(mm::TypeInfo<Destroy>& t);
+};
