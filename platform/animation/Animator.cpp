@@ -130,7 +130,7 @@ void Animator::Bind() {
                 }
                 std::unique_ptr<StateMachineBehaviour> hook = type->create();
                 hook->animator_ = this;
-                hook->typeName_ = entry.type;
+                hook->SetTypeName(entry.type);
                 ReadContext ctx = animation::FileContext(entry.file);
                 ctx.jsonPath = entry.jsonPath;
                 try {
@@ -373,7 +373,7 @@ bool Animator::EnterState(int layer) {
     const int state = r.state;
     for (size_t h = 0; h < layers_[layer].states[state].hooks.size(); ++h) {
         StateMachineBehaviour* hook = layers_[layer].states[state].hooks[h].get();
-        Engine::Current().Guard(this, hook->typeName() + ".OnStateEnter",
+        Engine::Current().Guard(this, hook->enterName_,
                                 [&] { hook->OnStateEnter(*this, info, layer); });
         if (!Still(self, gen) || layers_[layer].state != state) return false;
     }
@@ -389,7 +389,7 @@ bool Animator::ExitState(int layer) {
     const int state = r.state;
     for (size_t h = 0; h < layers_[layer].states[state].hooks.size(); ++h) {
         StateMachineBehaviour* hook = layers_[layer].states[state].hooks[h].get();
-        Engine::Current().Guard(this, hook->typeName() + ".OnStateExit",
+        Engine::Current().Guard(this, hook->exitName_,
                                 [&] { hook->OnStateExit(*this, info, layer); });
         if (!Still(self, gen) || layers_[layer].state != state) return false;
     }
@@ -516,7 +516,7 @@ bool Animator::StepLayer(int layer, float dt) {
     const AnimatorStateInfo info = Info(layer, state, layers_[layer].time);
     for (size_t h = 0; h < layers_[layer].states[state].hooks.size(); ++h) {
         StateMachineBehaviour* hook = layers_[layer].states[state].hooks[h].get();
-        Engine::Current().Guard(this, hook->typeName() + ".OnStateUpdate",
+        Engine::Current().Guard(this, hook->updateName_,
                                 [&] { hook->OnStateUpdate(*this, info, layer); });
         if (!Still(self, gen)) return false;
         if (layers_[layer].state != state) break;

@@ -10,6 +10,13 @@ std::vector<StateHookType>& HookTypes() {
 }
 }  // namespace
 
+void StateMachineBehaviour::SetTypeName(std::string name) {
+    typeName_ = std::move(name);
+    enterName_ = typeName_ + ".OnStateEnter";
+    updateName_ = typeName_ + ".OnStateUpdate";
+    exitName_ = typeName_ + ".OnStateExit";
+}
+
 void RegisterStateHookType(StateHookType type) {
     for (StateHookType& t : HookTypes())
         if (t.name == type.name) {

@@ -38,8 +38,12 @@ public:
 
 private:
     friend class Animator;
+    /// Names the hook's callbacks carry in error reports, made once so a frame builds no strings.
+    void SetTypeName(std::string name);
+
     Animator* animator_ = nullptr;
     std::string typeName_;
+    std::string enterName_, updateName_, exitName_;
 };
 
 /// A registered hook type: how to make one and read its fields.

@@ -132,12 +132,23 @@ void InputState::Sample(float dt) {
         e.device = DeviceValue(axis);
     }
 
-    // A button is held while any of its keys is, or while code holds it directly.
-    std::map<std::string, bool, std::less<>> held;
-    for (auto& [name, keys] : config_.buttons) held[name] = AnyHeld(keys);
-    for (auto& [name, control] : direct_.buttons()) held[name] = held[name] || control.held();
-    for (auto& [name, now] : held) {
-        ButtonEdges& b = buttons_[name];
+    // A button is held while any of its keys is, or while code holds it directly. The map of this frame's
+    // states keeps its entries from frame to frame, so a steady frame allocates nothing.
+    for (auto& [name, now] : held_) now = false;
+    for (auto& [name, keys] : config_.buttons) {
+        auto it = held_.find(name);
+        if (it == held_.end()) it = held_.emplace(name, false).first;
+        it->second = AnyHeld(keys);
+    }
+    for (auto& [name, control] : direct_.buttons()) {
+        auto it = held_.find(name);
+        if (it == held_.end()) it = held_.emplace(name, false).first;
+        it->second = it->second || control.held();
+    }
+    for (auto& [name, now] : held_) {
+        auto it = buttons_.find(name);
+        if (it == buttons_.end()) it = buttons_.emplace(name, ButtonEdges{}).first;
+        ButtonEdges& b = it->second;
         b.down = now && !b.held;
         b.up = !now && b.held;
         b.held = now;

@@ -109,6 +109,7 @@ private:
     VirtualControls direct_;
     std::map<std::string, EasedAxis, std::less<>> eased_;
     std::map<std::string, ButtonEdges, std::less<>> buttons_;
+    std::map<std::string, bool, std::less<>> held_;  // this frame's button states, kept between frames
     Vector2 rawMouse_;
     Vector2 mouse_;
     Vector2 rawMouseDelta_;

@@ -1,8 +1,9 @@
 #include "platform/input/KeyCode.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
-#include <unordered_map>
+#include <map>
 #include <vector>
 
 #include "platform/core/Reflection.h"
@@ -20,7 +21,7 @@ constexpr const char* kGamepadButtons[] = {"gamepad a",          "gamepad b",   
 struct KeyNames {
     std::vector<std::string> config;  // by code
     std::vector<std::string> enumerator;
-    std::unordered_map<std::string, KeyCode> lookup;  // lower-case config and enumerator names
+    std::map<std::string, KeyCode, std::less<>> lookup;  // lower-case config and enumerator names
 };
 
 std::string Lower(std::string_view s) {
@@ -78,8 +79,13 @@ std::string_view KeyName(KeyCode key) {
 }
 
 std::optional<KeyCode> KeyFromName(std::string_view name) {
+    // Read every frame for the mapped keys, so short names are lowered on the stack, not the heap.
+    std::array<char, 48> buffer;
+    if (name.size() > buffer.size()) return std::nullopt;  // longer than any key name
+    for (size_t i = 0; i < name.size(); ++i)
+        buffer[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
     const auto& lookup = Names().lookup;
-    auto it = lookup.find(Lower(name));
+    auto it = lookup.find(std::string_view(buffer.data(), name.size()));
     if (it == lookup.end()) return std::nullopt;
     return it->second;
 }

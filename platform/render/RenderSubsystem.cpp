@@ -32,12 +32,12 @@ void Add(std::vector<Ref<T>>& list, T* item) {
     list.push_back(item);
 }
 
-// The live, active and enabled entries, in order; the others are dropped.
+// The live, active and enabled entries, in order, into `out` (reused from frame to frame so a frame
+// allocates nothing); the others are dropped from the list.
 template <class T>
-std::vector<T*> Live(std::vector<Ref<T>>& list) {
+const std::vector<T*>& Live(std::vector<Ref<T>>& list, std::vector<T*>& out) {
     std::erase_if(list, [](const Ref<T>& r) { return !r.Alive() || !r.Get()->isActiveAndEnabled(); });
-    std::vector<T*> out;
-    out.reserve(list.size());
+    out.clear();
     for (const Ref<T>& r : list) out.push_back(r.Get());
     return out;
 }
@@ -62,12 +62,12 @@ void TrackEffect(TrailRenderer* trail) {
 }
 
 void RenderSubsystem::Animate(float dt) {
-    for (ParticleSystem* ps : Live(effects_)) ps->Simulate(dt);
+    for (ParticleSystem* ps : Live(effects_, liveEffects_)) ps->Simulate(dt);
 }
 
 void RenderSubsystem::Render() {
     Engine& engine = Engine::Current();
-    for (TrailRenderer* t : Live(trails_)) t->Sample(engine.clock().time);
+    for (TrailRenderer* t : Live(trails_, liveTrails_)) t->Sample(engine.clock().time);
     if (!window_) return;
     std::string error;
     if (!DrawNow(window_->width(), window_->height(), &error)) return;

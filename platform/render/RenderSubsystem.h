@@ -61,6 +61,8 @@ private:
     std::string glError_;                       // why GL could not be made (tried once)
     std::vector<Ref<ParticleSystem>> effects_;  // in the order they were enabled
     std::vector<Ref<TrailRenderer>> trails_;
+    std::vector<ParticleSystem*> liveEffects_;  // scratch lists of one frame
+    std::vector<TrailRenderer*> liveTrails_;
 };
 
 /// Tells the current engine's drawing step (if any) about an enabled effect or trail.
