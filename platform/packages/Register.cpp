@@ -4,6 +4,9 @@
 #include "platform/core/Reflection.h"
 #include "platform/packages/AdsMediation.h"
 #include "platform/packages/AdsMediationPanels.h"
+#include "platform/packages/MiniMap.h"
+#include "platform/packages/ParticleCollision.h"
+#include "platform/packages/SwordTrail.h"
 #include "platform/packages/Tween.h"
 
 namespace mm::packages {
@@ -14,6 +17,9 @@ void RegisterTypes(TypeRegistry& registry) {
         {{"Top", 0}, {"Bottom", 1}, {"TopLeft", 2}, {"TopRight", 3}, {"BottomLeft", 4}, {"BottomRight", 5}});
     RegisterEnum<AutomaticLoading>({{"None", 0}, {"All", 1}});
     registry.Register<AdsMediationAdPanel>("AdsMediationAdPanel");
+    RegisterMiniMapTypes(registry);
+    registry.Register<SwordTrail>("SwordTrail");
+    registry.Register<ParticleCollision>("ParticleCollision");
 }
 
 void AddSubsystems(Engine& /*engine*/) {}
