@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Content.h"
-#include "../platform/services/TempFolder.h"
+#include "tests/TempFolder.h"
 
 namespace mm::app {
 namespace {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/TempFolder.h"
 #include "framework/GameManager.h"
 #include "framework/Register.h"
 #include "framework/SaveData.h"
@@ -21,27 +22,7 @@
 
 namespace fwtest {
 
-/// A folder under the system temporary folder, removed with its content.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mm-framework-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (!::mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = buffer.data();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using mm::test::TempFolder;
 
 /// One engine, one data folder, fresh session and save record per test.
 class FrameworkTest : public ::testing::Test {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/TempFolder.h"
 #include "framework/GameManager.h"
 #include "framework/Register.h"
 #include "framework/SaveData.h"
@@ -52,27 +53,7 @@ public:
     }
 };
 
-/// A folder under the system temporary folder, removed with its content.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mm-menus-XXXXXX").string();
-        std::vector<char> buffer(pattern.begin(), pattern.end());
-        buffer.push_back('\0');
-        if (!::mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
-        path_ = buffer.data();
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using mm::test::TempFolder;
 
 /// One engine, one data folder, a fresh session and save record per test.
 class MenusTest : public ::testing::Test {

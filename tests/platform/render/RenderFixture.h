@@ -13,7 +13,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Register.h"
 #include "platform/ui/Register.h"
-#include "tests/platform/services/TempFolder.h"
+#include "tests/TempFolder.h"
 
 namespace mm::test {
 

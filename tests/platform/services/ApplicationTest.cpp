@@ -4,7 +4,7 @@
 
 #include <cstdlib>
 
-#include "TempFolder.h"
+#include "tests/TempFolder.h"
 #include "platform/core/Log.h"
 #include "platform/services/Files.h"
 

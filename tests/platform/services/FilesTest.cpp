@@ -6,7 +6,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-#include "TempFolder.h"
+#include "tests/TempFolder.h"
 
 namespace mm {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "tests/TempFolder.h"
 #include "platform/core/Log.h"
 #include "platform/services/Application.h"
 #include "platform/services/Files.h"

@@ -4,7 +4,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/core/Content.h"
 #include "platform/services/Resources.h"
-#include "tests/platform/services/TempFolder.h"
+#include "tests/TempFolder.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace mm::test {

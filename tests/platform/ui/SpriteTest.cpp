@@ -4,7 +4,7 @@
 #include "platform/core/Content.h"
 #include "platform/services/Resources.h"
 #include "platform/ui/Sprite.h"
-#include "tests/platform/services/TempFolder.h"
+#include "tests/TempFolder.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace mm::test {

@@ -12,7 +12,7 @@ namespace mm::test {
 class TempFolder {
 public:
     TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "mm-services-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "mm-test-XXXXXX").string();
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         if (!::mkdtemp(buffer.data())) throw std::runtime_error("mkdtemp failed");
