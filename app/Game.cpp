@@ -9,6 +9,7 @@
 #include "framework/Register.h"
 #include "framework/VKR_AdsManager.h"
 #include "framework/VKR_GameController.h"
+#include "gameplay/Register.h"
 #include "menus/Register.h"
 #include "platform/animation/Register.h"
 #include "platform/audio/Register.h"
@@ -100,6 +101,7 @@ void RegisterAllTypes(TypeRegistry& types) {
     Adq::RegisterTypes(types);
     utilities::RegisterTypes(types);
     player::RegisterTypes(types);
+    gameplay::RegisterTypes(types);
     menus::RegisterTypes(types);
 }
 

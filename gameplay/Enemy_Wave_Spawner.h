@@ -1,0 +1,47 @@
+#pragma once
+// Enemy waves: 2 to 4 enemies a wave, one every 8 s, placed on the navigation mesh 70 to 160 units from
+// the player; the score line; the level reported won when the score reaches its target.
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
+
+namespace mm {
+class GameObject;
+class Prefab;
+class Text;
+}  // namespace mm
+
+/// Creates the enemies of a level in waves; sits beside the scene's GamePlayManager.
+class Enemy_Wave_Spawner : public mm::Behaviour {
+public:
+    std::vector<std::shared_ptr<mm::Prefab>> Enemy_types;       ///< survival mode's enemies
+    std::vector<std::shared_ptr<mm::Prefab>> Enemy_typesBus;    ///< bus mode's enemies
+    std::vector<std::shared_ptr<mm::Prefab>> Enemy_typesRobot;  ///< robot mode's enemies
+    std::vector<std::shared_ptr<mm::Prefab>> Enemy_typesWar;    ///< war mode's enemies
+    mm::Ref<mm::GameObject> Player;                             ///< enemies are placed around it
+    int enemies_spawned = 0;                                    ///< created so far in this wave
+    int enemies_killed = 0;                                     ///< destroyed since the last wave ended
+    mm::Ref<mm::Text> scoreText;                                ///< the score line
+    int RandEnemyVal = 0;                                       ///< this wave's size, 2 to 4
+
+    /// Starts the first wave.
+    void StartWork();
+    /// "Score: <score>/<target>".
+    void UpdateScore();
+    /// Draws a new wave size.
+    void SetEnemyVal();
+    /// Creates one enemy and schedules the next.
+    void Spawn_Enemy_Wave();
+    /// A candidate spawn point, or the zero vector for a failed draw.
+    mm::Vector3 RandomNavmeshLocation(float radius);
+    /// Waits 8 s of scaled time, then creates the next enemy.
+    mm::Routine SpawnDelay();
+    /// Counts one destroyed enemy; completes the level or schedules the next wave.
+    void Check_Wave_killed();
+
+    static void Describe(mm::TypeInfo<Enemy_Wave_Spawner>& t);
+};
