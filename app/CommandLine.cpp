@@ -143,7 +143,7 @@ std::string UsageText() {
         "  --check-content       validate every scene and prefab without running them; exit 1 on errors\n"
         "  --platform NAME       behave as linux, windows, osx, android, iphone or webgl (android: phone\n"
         "                        behaviour such as the back key)\n"
-        "  --autoplay            let a bot play (not available yet)\n"
+        "  --autoplay            let a bot play: menus, every mode in turn, fights; prints a report at the end\n"
         "  --screenshot FILE     after --screenshot-frames frames, write a PNG picture of the frame and quit\n"
         "                        (windowed, or headless through an offscreen OpenGL context; exit 1 without GL)\n"
         "  --screenshot-frames N frames to run before that picture (default 5)\n"

@@ -3,6 +3,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "app/AutoPlay.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/Engine.h"
@@ -19,6 +20,16 @@ void HeadlessDriver::ScreenshotAfter(int frames, std::string file) {
 }
 
 int HeadlessDriver::Run(ScriptRunner* script, std::optional<double> seconds) {
+    const int status = Loop(script, seconds);
+    if (bot_) {
+        const std::string report = bot_->Report();
+        LogInfo(report);
+        std::cout << report << std::endl;
+    }
+    return status;
+}
+
+int HeadlessDriver::Loop(ScriptRunner* script, std::optional<double> seconds) {
     const double start = engine_.clock().unscaledTime;
     int frames = 0;
     for (;;) {
@@ -35,6 +46,7 @@ int HeadlessDriver::Run(ScriptRunner* script, std::optional<double> seconds) {
                 return kScriptFailedStatus;
             }
         }
+        if (bot_) bot_->Advance();
         if (seconds && engine_.clock().unscaledTime - start >= *seconds - kTimeSlack) {
             if (!script) return 0;
             std::ostringstream message;

@@ -11,6 +11,7 @@ class Engine;
 
 namespace mm::app {
 
+class AutoPlayer;
 class ScriptRunner;
 
 /// Exit status of a run whose script failed or ran out of time.
@@ -37,6 +38,8 @@ public:
     /// After `frames` frames, writes a picture of the frame to `file` and ends the run (0, or 1 when the
     /// picture cannot be made).
     void ScreenshotAfter(int frames, std::string file);
+    /// Lets a bot act before every frame; its report is printed when the run ends.
+    void SetAutoPlayer(AutoPlayer* bot) { bot_ = bot; }
 
     /// Runs frames until the game quits (its exit code), the script ends (0) or fails (1), or `seconds`
     /// have passed (0 without a script; 1 with one that has not ended). With neither a script nor a
@@ -44,9 +47,12 @@ public:
     int Run(ScriptRunner* script, std::optional<double> seconds);
 
 private:
+    int Loop(ScriptRunner* script, std::optional<double> seconds);
+
     Engine& engine_;
     double frameSeconds_;
     FrameHooks* hooks_ = nullptr;
+    AutoPlayer* bot_ = nullptr;
     int screenshotFrames_ = 0;
     std::string screenshotFile_;
 };

@@ -4,6 +4,7 @@
 #include <iostream>
 #include <optional>
 
+#include "app/AutoPlay.h"
 #include "app/CommandLine.h"
 #include "app/ContentChecks.h"
 #include "app/Game.h"
@@ -82,10 +83,6 @@ int RunMechmorph(const std::vector<std::string>& args) {
         std::cout << "mechmorph " << kVersion << std::endl;
         return 0;
     }
-    if (options.autoplay) {
-        std::cerr << "mechmorph: autoplay is not available yet" << std::endl;
-        return kUsageStatus;
-    }
     if (options.checkContent) return CheckContent(options);
 
     std::optional<ScriptRunner> runner;
@@ -118,6 +115,11 @@ int RunMechmorph(const std::vector<std::string>& args) {
     }
     input::SetScreenSize(options.windowWidth, options.windowHeight);
     HeadlessDriver driver(game.engine(), options.fps);
+    std::optional<AutoPlayer> bot;
+    if (options.autoplay) {
+        bot.emplace(SeedFor(options));
+        driver.SetAutoPlayer(&*bot);
+    }
     if (options.screenshot) driver.ScreenshotAfter(options.screenshotFrames, *options.screenshot);
     std::unique_ptr<render::Window> window;
     std::optional<WindowHooks> hooks;

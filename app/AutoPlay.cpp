@@ -1,0 +1,310 @@
+#include "app/AutoPlay.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "app/ScriptActions.h"
+#include "framework/GameManager.h"
+#include "framework/SaveData.h"
+#include "gameplay/EnemyHealthManager.h"
+#include "gameplay/Transformation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/input/InputSubsystem.h"
+#include "platform/input/TouchInput.h"
+#include "platform/packages/AdsMediationPanels.h"
+#include "platform/ui/Button.h"
+#include "player/PlayerController.h"
+
+namespace mm::app {
+namespace {
+
+constexpr const char* kModeNames[4] = {"survival", "bus", "robot", "war"};
+constexpr const char* kModeButtons[4] = {"Canvas/ModePanel/SurvivalButton", "Canvas/ModePanel/BusButton",
+                                         "Canvas/ModePanel/RobotButton", "Canvas/ModePanel/WarButton"};
+// Seconds a person takes between two clicks on a menu.
+constexpr double kClickPause = 0.6;
+// Seconds the bot looks at a result screen before leaving it.
+constexpr double kResultPause = 2.5;
+// Melee reach and the band in which shooting mode is worth it, in metres.
+constexpr float kMeleeReach = 2.6f;
+constexpr float kShootNear = 8.0f;
+constexpr float kShootFar = 35.0f;
+
+double Now() { return Time::unscaledTime(); }
+
+GameObject* Active(const std::string& path) {
+    GameObject* go = Engine::Current().FindByPath(path, false);
+    return go && go->activeInHierarchy() ? go : nullptr;
+}
+
+// The unlocked level counter of a mode.
+int Unlocked(int mode) {
+    const SaveData* save = SaveData::Instance.get();
+    if (!save) return 1;
+    const int counters[4] = {save->Level, save->LevelBus, save->LevelRobot, save->LevelWar};
+    return std::max(1, counters[mode]);
+}
+
+bool IsAdOverlay(const GameObject* go) {
+    for (const Transform* t = go->transform(); t; t = t->parent()) {
+        const GameObject* g = t->gameObject();
+        if (g->name == "PromotionScreen" || g->GetComponent<AdsMediationAdPanel>()) return true;
+    }
+    return false;
+}
+
+// Both input layers, as the on-screen stick and the keyboard would move them.
+void HoldAxis(const char* name, float value) {
+    TouchInput::SetAxis(name, value);
+    if (InputSubsystem* input = InputSubsystem::Current()) input->state().SetAxis(name, value);
+}
+
+void HoldButton(const char* name, bool down) {
+    TouchInput::SetButton(name, down);
+    if (InputSubsystem* input = InputSubsystem::Current()) input->state().SetButton(name, down);
+}
+
+// Shooting mode in or out with its on-screen button, as a player does.
+void ToggleShooting(PlayerController& controller) {
+    Button* button = controller.fireModeBtn.Get();
+    if (button && button->IsClickable())
+        PressButton(*button->gameObject());
+    else
+        controller.GroundShootingMode();
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(uint64_t seed) { random_.Seed(seed ^ 0x6175746f706c6179ull); }
+
+bool AutoPlayer::Ready(double seconds) {
+    if (Now() < nextActionAt_) return false;
+    nextActionAt_ = Now() + seconds;
+    return true;
+}
+
+bool AutoPlayer::Click(const std::string& path) {
+    GameObject* go = Active(path);
+    if (!go) return false;
+    Button* button = go->GetComponent<Button>();
+    if (!button || !button->IsClickable()) return false;
+    LogInfo("autoplay: click " + path);
+    return PressButton(*go).empty();
+}
+
+bool AutoPlayer::CloseOverlays() {
+    for (GameObject* go : Engine::Current().HierarchyOrder()) {
+        if (go->name != "CloseButton" || !go->activeInHierarchy() || !IsAdOverlay(go)) continue;
+        Button* button = go->GetComponent<Button>();
+        if (!button || !button->IsClickable()) return true;  // an ad counting down: wait for it
+        LogInfo("autoplay: closes " + go->Path());
+        PressButton(*go);
+        return true;
+    }
+    return false;
+}
+
+void AutoPlayer::Advance() {
+    const std::string scene = SceneManager::GetActiveScene().name;
+    if (scene != scene_) {
+        scene_ = scene;
+        sceneSince_ = Now();
+        nextActionAt_ = Now() + kClickPause;
+        pickedMode_ = pickedLevel_ = pickedRobot_ = pickedSky_ = resultSeen_ = false;
+        ReleaseControls();
+        if (scene == "GamePlay") {
+            nextSwitchAt_ = 25 + random_.Range(0.0f, 20.0f);
+            nextShootingAt_ = 8;
+            shootingUntil_ = 0;
+        }
+    }
+    if (startCoins_ < 0 && SaveData::Instance) startCoins_ = SaveData::Instance->Coins;
+    if (CloseOverlays()) return;
+    if (scene == "GamePlay")
+        OnLevel();
+    else
+        OnMenu(scene);
+}
+
+void AutoPlayer::OnMenu(const std::string& scene) {
+    if (!Ready(kClickPause)) return;
+    if (scene == "ConscentScene") {
+        Click("Canvas/ConsentPanel/AcceptButton");
+    } else if (scene == "MainMenu") {
+        for (const char* dialog : {"Canvas/HelpScreen/CloseButton", "Canvas/StorePanel/CloseButton",
+                                   "Canvas/OfferPanel/CloseButton", "Canvas/ExitDialogue/NoButton"})
+            if (Click(dialog)) return;
+        Click("Canvas/PlayButton");
+    } else if (scene == "LevelSelection") {
+        if (!pickedMode_) {
+            mode_ = (mode_ + 1) % 4;
+            pickedMode_ = Click(kModeButtons[mode_]);
+            return;
+        }
+        if (pickedLevel_) return;  // robot selection is loading
+        // The furthest unlocked level whose button is there.
+        for (int level = Unlocked(mode_); level >= 1; --level) {
+            if (Click("Canvas/LevelPanel/Content/" + std::to_string(level))) {
+                level_ = level;
+                pickedLevel_ = true;
+                LogInfo(std::string("autoplay: plays ") + kModeNames[mode_] + " level " + std::to_string(level));
+                return;
+            }
+        }
+    } else if (scene == "PlayerSelection") {
+        if (!pickedRobot_) {
+            pickedRobot_ = Click("Canvas/PlayButton");
+            return;
+        }
+        if (pickedSky_) return;  // the level is loading
+        const int sky = random_.Range(0, 3);
+        pickedSky_ = Click("Canvas/SkyPanel/Sky" + std::to_string(sky)) || Click("Canvas/SkyPanel/Sky0");
+    }
+}
+
+bool AutoPlayer::LevelEnded() {
+    const bool won = Active("Canvas/LevelComplete") || Active("Canvas/FinalComplete");
+    const bool lost = Active("Canvas/LevelFailed");
+    if (!won && !lost) return false;
+    if (!resultSeen_) {
+        resultSeen_ = true;
+        resultAt_ = Now();
+        ReleaseControls();
+        const int m = std::clamp(mode_, 0, 3);
+        (won ? won_ : lost_) += 1;
+        (won ? wonByMode_ : lostByMode_)[m] += 1;
+        std::ostringstream line;
+        line << "autoplay: " << kModeNames[m] << " level " << level_ << (won ? " won" : " lost") << " after "
+             << static_cast<int>(Now() - sceneSince_) << " s";
+        LogInfo(line.str());
+    }
+    if (Now() - resultAt_ >= kResultPause && Ready(kClickPause)) {
+        for (const char* menu : {"Canvas/LevelComplete/MenuButton", "Canvas/FinalComplete/MenuButton",
+                                 "Canvas/LevelFailed/MenuButton"})
+            if (Click(menu)) break;
+    }
+    return true;
+}
+
+void AutoPlayer::OnLevel() {
+    if (LevelEnded()) return;
+    // Tutorial messages and help panels wait for a click.
+    for (const char* prompt : {"Canvas/TutorialPanel/Message1/ContinueButton",
+                               "Canvas/TutorialPanel/Message2/ContinueButton", "Canvas/HelpScreen/CloseButton",
+                               "Canvas/TutorialScreen/CloseButton"}) {
+        if (Active(prompt)) {
+            if (Ready(kClickPause)) Click(prompt);
+            return;
+        }
+    }
+    if (Time::timeScale() == 0) return;
+
+    Transformation* switcher = FindObjectOfType<Transformation>();
+    GameObject* form = switcher ? switcher->currentPlayer.Get() : nullptr;
+    if (!form) form = FindWithTag("Player");
+    if (!form || !form->activeInHierarchy()) {
+        ReleaseControls();  // between forms, or dead
+        return;
+    }
+    Form kind = Form::Robot;
+    if (switcher && form == switcher->Car.Get()) kind = Form::Car;
+    if (switcher && form == switcher->Animal.Get()) kind = Form::Animal;
+    Fight(*form, kind);
+    if (switcher) SwitchForms(kind);
+}
+
+void AutoPlayer::Fight(GameObject& form, Form kind) {
+    const Vector3 at = form.transform()->position();
+    GameObject* target = nullptr;
+    float best = 1e30f;
+    for (const char* tag : {"Enemy", "EnemyCar"}) {
+        for (GameObject* enemy : FindGameObjectsWithTag(tag)) {
+            if (!enemy->activeInHierarchy()) continue;
+            const EnemyHealthManager* health = enemy->GetComponent<EnemyHealthManager>();
+            if (health && health->dead) continue;
+            const float d = Vector3::Distance(at, enemy->transform()->position());
+            if (d < best) best = d, target = enemy;
+        }
+    }
+    auto* controller = form.GetComponent<PlayerController>();
+    const double now = Time::time();
+    if (!target) {
+        // Nothing in sight: stroll so the waves come.
+        HoldAxis("Vertical", 0.5f);
+        HoldAxis("Horizontal", 0.2f);
+        HoldButton("FireBullets", false);
+        if (controller && controller->shootingMode) ToggleShooting(*controller);
+        return;
+    }
+    Vector3 to = target->transform()->position() - at;
+    to.y = 0;
+    Vector3 forward = form.transform()->forward();
+    forward.y = 0;
+    float angle = 0;
+    if (to.sqrMagnitude() > 1e-6f && forward.sqrMagnitude() > 1e-6f) angle = Vector3::SignedAngle(forward, to, Vector3::up());
+    const float steer = std::clamp(angle / 45.0f, -1.0f, 1.0f);
+
+    if (controller && controller->shootingMode) {
+        // Aiming: stand, face the target and fire until the time is up or it comes close.
+        HoldAxis("Vertical", 0);
+        HoldAxis("Horizontal", steer);
+        HoldButton("FireBullets", std::fabs(angle) < 20);
+        if (now >= shootingUntil_ || best < kShootNear) {
+            HoldButton("FireBullets", false);
+            ToggleShooting(*controller);
+            nextShootingAt_ = now + 10 + random_.Range(0.0f, 10.0f);
+        }
+        return;
+    }
+    if (controller && best > kShootNear && best < kShootFar && now >= nextShootingAt_) {
+        ToggleShooting(*controller);
+        shootingUntil_ = now + 4 + random_.Range(0.0f, 3.0f);
+        return;
+    }
+    const bool close = best < (kind == Form::Car ? 0.0f : kMeleeReach);
+    HoldAxis("Vertical", close ? 0.0f : (std::fabs(angle) > 100 ? 0.3f : 1.0f));
+    HoldAxis("Horizontal", steer);
+    HoldButton("FireBullets", kind == Form::Robot && best < kMeleeReach * 1.5f);
+    if (kind == Form::Animal && best < 6 && std::fabs(angle) < 30) form.SendMessage("FireAttack", Arg{}, false);
+}
+
+void AutoPlayer::SwitchForms(Form kind) {
+    const double now = Time::time();
+    if (now < nextSwitchAt_) return;
+    Transformation* switcher = FindObjectOfType<Transformation>();
+    if (!switcher) return;
+    // The robot picks one of its two buttons; the car and the animal go back with the one they show.
+    GameObject* car = switcher->TransformBtn1.Get();
+    GameObject* animal = switcher->TransformBtn2.Get();
+    GameObject* button = kind == Form::Car ? car : kind == Form::Animal ? animal : (random_.Range(0, 2) == 0 ? car : animal);
+    Button* b = button && button->activeInHierarchy() ? button->GetComponent<Button>() : nullptr;
+    if (!b || !b->IsClickable()) return;
+    ReleaseControls();
+    LogInfo("autoplay: switches form with " + button->Path());
+    PressButton(*button);
+    nextSwitchAt_ = now + (kind == Form::Robot ? 12 + random_.Range(0.0f, 8.0f) : 40 + random_.Range(0.0f, 30.0f));
+}
+
+void AutoPlayer::ReleaseControls() {
+    HoldAxis("Vertical", 0);
+    HoldAxis("Horizontal", 0);
+    HoldButton("FireBullets", false);
+}
+
+std::string AutoPlayer::Report() const {
+    std::ostringstream out;
+    const int coins = SaveData::Instance ? SaveData::Instance->Coins : 0;
+    out << "autoplay: " << played() << " levels played, " << won_ << " won, " << lost_ << " lost, "
+        << coins << " coins (" << (startCoins_ < 0 ? 0 : coins - startCoins_) << " earned)";
+    for (int m = 0; m < 4; ++m)
+        out << "\n  " << kModeNames[m] << ": " << wonByMode_[m] << " won, " << lostByMode_[m] << " lost";
+    return out.str();
+}
+
+}  // namespace mm::app
