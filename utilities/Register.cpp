@@ -2,6 +2,7 @@
 
 #include "platform/core/Reflection.h"
 #include "utilities/Destroy.h"
+#include "utilities/ObjectiveTrigger.h"
 #include "utilities/SceneMarkers.h"
 #include "utilities/Waypoints.h"
 
@@ -14,6 +15,7 @@ void RegisterTypes(TypeRegistry& registry) {
     registry.Register<WaypointRider>("WaypointRider");
     registry.Register<CamStats>("CamStats");
     registry.Register<ObjectSpawner>("ObjectSpawner");
+    registry.Register<ObjectiveTrigger>("ObjectiveTrigger");
 }
 
 }  // namespace mm::utilities
