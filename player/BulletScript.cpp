@@ -2,28 +2,13 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
-#include "platform/physics/Physics.h"
 #include "platform/render/ParticleSystem.h"
 
 using namespace mm;
 
-int GetCollisionEvents(const ParticleSystem& part, const GameObject& other,
-                       std::vector<BulletImpact>& events) {
-    events.clear();
-    const Transform* from = part.transform();
-    RaycastHit impact;
-    const float reach = part.startSpeed * part.startLifetime;
-    if (Physics::Raycast(from->position(), from->forward(), &impact, reach, kAllLayers,
-                         QueryTriggerInteraction::Ignore) &&
-        impact.gameObject() == &other) {
-        events.push_back({impact.point, impact.normal});
-    }
-    return static_cast<int>(events.size());
-}
-
 void BulletScript::Start() {
     part = GetComponent<ParticleSystem>();
-    collisionEvents.reserve(kMaxBulletImpacts);
+    collisionEvents.reserve(kReservedImpacts);
 }
 
 void BulletScript::OnParticleCollision(GameObject* other) {

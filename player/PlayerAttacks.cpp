@@ -8,7 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/render/TrailRenderer.h"
+#include "platform/packages/SwordTrail.h"
 #include "player/HitBoxDamage.h"
 #include "player/PlayerController.h"
 #include "player/ShakeObject.h"
@@ -64,7 +64,15 @@ void PlayerController::SpecialAttack(int Num) {
         });
     }
     anime->SetInteger("SpecialBase", Num);
-    mainCam->gameObject()->GetComponent<ShakeObject>()->ShakeCamera(kSpecialShakePower, kSpecialShakeDuration);
+    ShakeCamera(kSpecialShakePower, kSpecialShakeDuration);
+}
+
+void PlayerController::SpecialAttackOp(int Num) {
+    // A binding without an argument passes 0: the special button's random special.
+    if (Num == 0)
+        SpecialAttack();
+    else
+        SpecialAttack(Num);
 }
 
 void PlayerController::RemoveAllListenerForSpecial() {
@@ -84,11 +92,27 @@ void PlayerController::SpecialDamage(float) {}
 void PlayerController::Hit() {}
 
 void PlayerController::ShowTrail(float timeScale) {
-    Trail->emitting = true;
+    Trail->SetEmission(true);
     Time::SetTimeScale(timeScale);
 }
 
+void PlayerController::ShakeCamera(float shakePower, float shakeDuration) {
+    auto* shake = mainCam->gameObject()->GetComponent<ShakeObject>();
+    if (!shake) throw MissingReference(mainCam->gameObject()->Path() + " has no ShakeObject to shake the camera");
+    shake->ShakeCamera(shakePower, shakeDuration);
+}
+
+void PlayerController::ShakeCameraOp(std::string powerAndDuration) {
+    float power = 0, duration = 0;
+    if (!ShakeObject::ParseShake(powerAndDuration, power, duration)) {
+        LogError(name() + ": PlayerController.ShakeCamera takes \"power duration\" (two numbers), not \"" +
+                 powerAndDuration + "\"");
+        return;
+    }
+    ShakeCamera(power, duration);
+}
+
 void PlayerController::HideTrail() {
-    Trail->emitting = false;
+    Trail->SetEmission(false);
     Time::SetTimeScale(1);
 }

@@ -11,10 +11,10 @@
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/input/TouchInput.h"
+#include "platform/packages/SwordTrail.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/TrailRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Sprite.h"
 #include "player/HitBoxDamage.h"
@@ -221,13 +221,14 @@ void PlayerController::Describe(TypeInfo<PlayerController>& t) {
         .Op("RightFoot", &P::RightFoot)
         .Op("OverrideAnimation", &P::OverrideAnimation)
         .Op("OverrideAnimationSpecial", &P::OverrideAnimationSpecial)
-        .Op("SpecialAttack", static_cast<void (P::*)()>(&P::SpecialAttack))
+        .Op("SpecialAttack", &P::SpecialAttackOp)
         .Op("RemoveAllListenerForSpecial", &P::RemoveAllListenerForSpecial)
         .Op("GiveDamage", &P::GiveDamage)
         .Op("SpecialDamage", &P::SpecialDamage)
         .Op("Hit", &P::Hit)
         .Op("ShowTrail", &P::ShowTrail)
         .Op("HideTrail", &P::HideTrail)
+        .Op("ShakeCamera", &P::ShakeCameraOp)
         .Op("GroundShootingMode", &P::GroundShootingMode)
         .Op("ShootBullet", &P::ShootBullet);
 }

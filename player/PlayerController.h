@@ -3,6 +3,7 @@
 // clip tables of its attacks, the camera rig it drives in shooting mode, footsteps and the per-frame
 // attack-button dispatch. Attacks live in PlayerAttacks.cpp, shooting mode in PlayerShooting.cpp.
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -26,7 +27,7 @@ class GameObject;
 class Image;
 class ParticleSystem;
 class Sprite;
-class TrailRenderer;
+class SwordTrail;
 class Transform;
 struct AnimatorStateInfo;
 }  // namespace mm
@@ -93,7 +94,7 @@ public:
     std::shared_ptr<mm::AnimatorOverrideController> overrideController;  ///< the clip-override table it plays
     std::vector<AnimationOverrideBaseAttack> BaseAttackAnimationOverrideController;  ///< melee and sword clips
     std::vector<AnimationOverride> SpecialAnimationOverrideController;               ///< special clips
-    mm::Ref<mm::TrailRenderer> Trail;                                                ///< sword trail
+    mm::Ref<mm::SwordTrail> Trail;  ///< emission switch of the sword's trail
 
     // ---- controls ----
     mm::Ref<mm::GameObject> PunchButton;                     ///< melee / sword attack button
@@ -187,6 +188,8 @@ public:
     void ShowTrail(float timeScale);
     /// Sword trail off and the time scale back to 1.
     void HideTrail();
+    /// Shakes the camera rig (the ShakeObject of mainCam): radius in metres, then seconds.
+    void ShakeCamera(float shakePower, float shakeDuration);
 
     // ---- shooting mode ----
     /// Enters or leaves shooting mode.
@@ -203,6 +206,10 @@ public:
     static void RegisterEnums();
 
 private:
+    // Named operations for content, which pass one argument at most.
+    void SpecialAttackOp(int Num);
+    void ShakeCameraOp(std::string powerAndDuration);
+
     void EnterShootingMode();
     void LeaveShootingMode();
     void StopFiring();

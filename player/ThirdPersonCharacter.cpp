@@ -12,9 +12,13 @@
 using namespace mm;
 
 namespace {
-constexpr float kGroundRayLift = 0.1f;        // the ground ray starts this far above the feet
-constexpr float kJumpGroundCheck = 0.1f;      // ground ray right after a jump
-constexpr float kRisingGroundCheck = 0.01f;   // ground ray while rising, so a fresh jump does not land at once
+constexpr float kGroundRayLift = 0.1f;       // the ground ray starts this far above the feet
+constexpr float kJumpGroundCheck = 0.1f;     // ground ray right after a jump
+constexpr float kRisingGroundCheck = 0.01f;  // ground ray while rising, so a fresh jump does not land at once
+// Slower than this upwards counts as not rising. A heavy landing sinks the capsule into the ground for a
+// few steps, and the contact then lifts it out at a small upward speed; read as rising, that would keep
+// the short ray (which cannot reach the ground from the raised origin) and the robot would never land.
+constexpr float kRisingSpeed = 0.5f;          // metres per second
 constexpr float kParameterDamping = 0.1f;     // seconds, for "Forward" and "Turn"
 constexpr float kBackwardSpeedFactor = 0.7f;  // root-motion share in forward/backward steering
 constexpr float kShootingPlaybackSpeed = 0.8f;
@@ -80,7 +84,7 @@ void ThirdPersonCharacter::HandleGroundedMovement(bool crouch, bool jump) {
 void ThirdPersonCharacter::HandleAirborneMovement() {
     const Vector3 g = Physics::gravity();
     m_Rigidbody->AddForce(g * m_GravityMultiplier * m_Rigidbody->mass() - g, ForceMode::Force);
-    m_GroundCheckDistance = m_Rigidbody->velocity().y < 0 ? m_OrigGroundCheckDistance : kRisingGroundCheck;
+    m_GroundCheckDistance = m_Rigidbody->velocity().y < kRisingSpeed ? m_OrigGroundCheckDistance : kRisingGroundCheck;
 }
 
 bool ThirdPersonCharacter::HeadroomBlocked() const {

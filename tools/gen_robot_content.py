@@ -1,17 +1,26 @@
 #!/usr/bin/env python3
-"""Writes the robot player's content: its state machine, clips, clip-override tables and the four robot
-prefabs (robot, camera rig and on-screen controls in one object). Run from the repository root:
+"""Writes the robot player's content: its state machine, clips, clip-override tables, the four robot
+prefabs (robot, camera rig and on-screen controls in one object) and the robot's footstep sounds. Run
+from the repository root:
 
     python3 tools/gen_robot_content.py
 
 The output is committed; the game loads the files, never this script."""
 import json
+import math
 import os
+import random
+import struct
+import wave
 
 ANIM = "animation/robot"
 CLIPS = ANIM + "/clips"
 PREFABS = "prefabs/robot"
 CONTROLLER = ANIM + "/Robot.controller.json"
+
+SOUNDS = "sounds"
+FOOTSTEPS = {"left": SOUNDS + "/FootstepLeft.wav", "right": SOUNDS + "/FootstepRight.wav"}
+SOUND_RATE = 16000
 
 ATTACK_ROWS = ["Melee1", "Melee2", "MeleeSpecial", "Sword1", "Sword2", "SwordSpecial"]
 SPECIAL_ROWS = ["Special%d" % n for n in range(1, 11)]
@@ -27,6 +36,42 @@ def write(path, data):
 
 def rot_curve(path, keys):
     return {"path": path, "rotation": [{"time": t, "value": v} for t, v in keys]}
+
+
+# ---------------------------------------------------------------- sounds
+
+def footstep(seed, thump_hz):
+    """A heavy metal foot: a low thump that falls in pitch, a short scrape of noise, a faint ring."""
+    rng = random.Random(seed)
+    n = int(SOUND_RATE * 0.18)
+    out = []
+    phase = 0.0
+    noise = 0.0
+    for i in range(n):
+        t = i / SOUND_RATE
+        phase += 2 * math.pi * thump_hz * (1.0 - 0.45 * min(1.0, t / 0.08)) / SOUND_RATE
+        thump = math.sin(phase) * math.exp(-28.0 * t)
+        noise = 0.6 * noise + 0.4 * rng.uniform(-1.0, 1.0)  # softened white noise
+        scrape = noise * math.exp(-70.0 * t)
+        ring = math.sin(2 * math.pi * 1320 * t) * math.exp(-40.0 * t)
+        attack = min(1.0, t / 0.002)
+        out.append(attack * (0.7 * thump + 0.35 * scrape + 0.06 * ring))
+    return out
+
+
+def write_wave(path, samples):
+    full = os.path.join("content", path)
+    os.makedirs(os.path.dirname(full), exist_ok=True)
+    with wave.open(full, "wb") as w:
+        w.setnchannels(1)
+        w.setsampwidth(2)
+        w.setframerate(SOUND_RATE)
+        w.writeframes(b"".join(struct.pack("<h", int(max(-1.0, min(1.0, x)) * 32767)) for x in samples))
+
+
+def sounds():
+    write_wave(FOOTSTEPS["left"], footstep(11, 95.0))
+    write_wave(FOOTSTEPS["right"], footstep(12, 88.0))
 
 
 # ---------------------------------------------------------------- clips
@@ -66,14 +111,19 @@ def clips():
                      "curves": [swing("Body/UpperBody/Sword", length, [0, 120, 0])],
                      "events": [{"time": t_on, "function": "ShowTrail", "arg": 0.5},
                                 {"time": length * 0.8, "function": "HideTrail"}]}
+    # The fists meet the ground at 0.4 s: the camera shakes with the blow.
     out["GroundSlam"] = {"name": "GroundSlam", "length": 1.0,
                          "curves": [swing("Body/UpperBody/RightHand", 1.0, [-150, 0, 0]),
-                                    swing("Body/UpperBody/LeftHand", 1.0, [-150, 0, 0])]}
+                                    swing("Body/UpperBody/LeftHand", 1.0, [-150, 0, 0])],
+                         "events": [{"time": 0.4, "function": "ShakeCamera", "arg": "0.15 0.3"}]}
     out["SpinKick"] = {"name": "SpinKick", "length": 1.0,
                        "curves": [rot_curve("Body", [(0, [0, 0, 0]), (0.5, [0, 180, 0]), (1.0, [0, 360, 0])]),
                                   swing("Body/RightKick", 1.0, [-90, 0, 0])]}
     out["RocketPunch"] = {"name": "RocketPunch", "length": 0.9,
                           "curves": [swing("Body/UpperBody/RightHand", 0.9, [-100, 0, 0])]}
+    # The training dummy's body rocks back when punched.
+    out["DummyFlinch"] = {"name": "DummyFlinch", "length": 0.35, "loop": False,
+                          "curves": [swing("Body", 0.35, [0, 0, -10])]}
     for name, clip in out.items():
         write("%s/%s.json" % (CLIPS, name), clip)
 
@@ -155,6 +205,17 @@ def controller():
                                             "end": "Body/UpperBody/RightHand/RightGrip"}}})
 
 
+def dummy_controller():
+    """The training dummy of the robot test level: stands, and flinches on the "Hit" trigger of a punch."""
+    write(ANIM + "/Dummy.controller.json", {
+        "parameters": [{"name": "Hit", "type": "trigger"}, {"name": "Dead", "type": "bool"}],
+        "layers": [{"name": "Base", "defaultState": "Idle", "states": [
+            {"name": "Idle", "transitions": [{"to": "Flinch", "conditions": [cond("Hit", "If")]}]},
+            {"name": "Flinch", "clip": CLIPS + "/DummyFlinch.json",
+             "transitions": [{"to": "Idle", "exitTime": 0.9, "duration": 0.05}]},
+        ]}]})
+
+
 # ---------------------------------------------------------------- robots
 
 # index: attack type, base attacks (row, hit box, clip, damage), specials (hit box, clip, damage), body material
@@ -196,9 +257,9 @@ def tf(position=(0, 0, 0), rotation=None):
     return t
 
 
-def hit_box(name, kind, position, shape):
-    return obj(name, [shape, {"type": "HitBoxDamage", "Type": kind, "DamageAmount": 20, "LayerNumber": 10}],
-               layer=9, transform=tf(position))
+def hit_box_damage(kind):
+    """A hit box's component; its damage is what a special hit sends before any attack has set one."""
+    return {"type": "HitBoxDamage", "Type": kind, "DamageAmount": 20, "LayerNumber": 10}
 
 
 def sphere_trigger(radius):
@@ -214,23 +275,27 @@ def particles(rate, speed, lifetime, angle, colour, looping=True, play=False):
 def robot_object(index, spec):
     sword = spec["attack"] == "Sword"
     hands = [
-        obj("RightHand", [sphere_trigger(0.22), {"type": "HitBoxDamage", "Type": "RightHand", "LayerNumber": 10}],
+        obj("RightHand", [sphere_trigger(0.22), hit_box_damage("RightHand")],
             [obj("RightGrip", transform=tf((0, -0.2, 0)))], layer=9, transform=tf((0.7, 1.05, 0.05))),
-        obj("LeftHand", [sphere_trigger(0.22), {"type": "HitBoxDamage", "Type": "LeftHand", "LayerNumber": 10}],
+        obj("LeftHand", [sphere_trigger(0.22), hit_box_damage("LeftHand")],
             [obj("LeftGrip", transform=tf((0, -0.2, 0)))], layer=9, transform=tf((-0.7, 1.05, 0.05))),
     ]
     if sword:
         hands.append(obj("Sword", [{"type": "BoxCollider", "isTrigger": True, "size": [0.12, 0.12, 1.4],
                                     "center": [0, 0, 0.7]},
-                                   {"type": "HitBoxDamage", "Type": "Sword", "LayerNumber": 10},
+                                   hit_box_damage("Sword"),
                                    {"type": "TrailRenderer", "emitting": False, "time": 0.25, "startWidth": 0.3,
-                                    "materials": ["materials/SwordTrail.json"]}],
+                                    "materials": ["materials/SwordTrail.json"]},
+                                   {"type": "SwordTrail"}],
                          layer=9, transform=tf((0.75, 1.0, 0.3))))
     upper = obj("UpperBody", children=hands + [
         obj("Gun", [{"type": "MeshRenderer", "mesh": "Cube", "materials": ["materials/RobotJoint.json"]}],
             active=False, transform={"position": [0.75, 1.1, 0.4], "scale": [0.15, 0.15, 0.6]}),
         obj("BulletSpawnPoint", children=[
-            obj("Bullets", [particles(5, 40, 0.6, 2, [1, 0.9, 0.4, 1]), {"type": "BulletScript", "hitEffect": ROBOT + "/HitSparks"}]),
+            obj("Bullets", [particles(5, 40, 0.6, 2, [1, 0.9, 0.4, 1]),
+                            {"type": "ParticleCollision", "collidesWith": ["Default", "Enemy", "EnemyVehicle"],
+                             "maxCollisionEvents": 16},
+                            {"type": "BulletScript", "hitEffect": ROBOT + "/HitSparks"}]),
             obj("Muzzle", [particles(30, 2, 0.08, 30, [1, 0.7, 0.2, 1])]),
         ], transform=tf((0.75, 1.1, 0.75))),
         obj("CamMount", transform=tf((0.6, 1.2, -1.6))),
@@ -238,9 +303,9 @@ def robot_object(index, spec):
     body = obj("Body", [{"type": "MeshRenderer", "model": "models/Robot.json",
                          "materials": [spec["material"], "materials/RobotJoint.json", "materials/RobotVisor.json"]}],
                [upper,
-                obj("RightKick", [sphere_trigger(0.25), {"type": "HitBoxDamage", "Type": "RightKick", "LayerNumber": 10}],
+                obj("RightKick", [sphere_trigger(0.25), hit_box_damage("RightKick")],
                     layer=9, transform=tf((0.25, 0.25, 0.1))),
-                obj("LeftKick", [sphere_trigger(0.25), {"type": "HitBoxDamage", "Type": "LeftKick", "LayerNumber": 10}],
+                obj("LeftKick", [sphere_trigger(0.25), hit_box_damage("LeftKick")],
                     layer=9, transform=tf((-0.25, 0.25, 0.1)))],
                layer=9)
     base = [{"ClipName": row, "Type": box, "Clip": "%s/%s.json" % (CLIPS, clip), "Damage": dmg}
@@ -252,7 +317,7 @@ def robot_object(index, spec):
         "type": "PlayerController", "Attack": spec["attack"], "EnemyLayer": 10, "maxSpecialState": len(specials),
         "overrideController": overrides, "BaseAttackAnimationOverrideController": base,
         "SpecialAnimationOverrideController": specials,
-        "Trail": {"path": ROBOT + "/Body/UpperBody/Sword", "component": "TrailRenderer"} if sword else None,
+        "Trail": {"path": ROBOT + "/Body/UpperBody/Sword", "component": "SwordTrail"} if sword else None,
         "PunchButton": UI + "/PunchButton", "FireBulletButton": UI + "/FireBulletButton",
         "fireModeBtn": {"path": UI + "/FireModeButton", "component": "Button"},
         "touchPannal": UI + "/TouchPanel", "stompButton": UI + "/StompButton", "missileButton": UI + "/MissileButton",
@@ -267,7 +332,7 @@ def robot_object(index, spec):
         "playerUperBody": ROBOT + "/Body/UpperBody", "uperBodyRotation": [0, 0, 0],
         "dumyUperRotation": ROBOT + "/DumyUperRotation", "camShakeBackSpeed": 4,
         "mainCam": RIG, "camTargetObject": [ROBOT, ROBOT + "/Body/UpperBody/CamMount"],
-        "leftFootStep": None, "rightFootStep": None,
+        "leftFootStep": FOOTSTEPS["left"], "rightFootStep": FOOTSTEPS["right"],
     }
     robot = obj("Robot", [
         {"type": "Rigidbody", "mass": 80, "constraints": 112},
@@ -306,7 +371,26 @@ def button(name, extra=None, active=True, pos=(0, 0), size=(140, 140)):
     return obj(name, comps + (extra or []), active=active, layer=5)
 
 
-def controls():
+def cooldown(button_name, kind):
+    """The overlay child of an ability button: a filled image and the cooldown that locks the button."""
+    path = UI + "/" + button_name
+    return obj("Cooldown", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                            {"type": "Image", "enabled": False, "color": [0, 0, 0, 0.5]},
+                            {"type": kind, "delay": 0.5,
+                             "FillImage": {"path": path + "/Cooldown", "component": "Image"},
+                             "SpecialButton": {"path": path, "component": "Button"}}],
+               layer=5)
+
+
+def stomp_special(spec):
+    """The special the stomp button starts: the robot's ground slam, else its first special (1-based)."""
+    for k, (_, clip, _) in enumerate(spec["specials"]):
+        if clip == "GroundSlam":
+            return k + 1
+    return 1
+
+
+def controls(spec):
     fire = {"type": "TouchButton", "buttonName": "FireBullets"}
     return obj("RobotControls", [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay"},
                                  {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
@@ -321,14 +405,13 @@ def controls():
                    button("SpecialButton", [{"type": "Button", "onClick": [
                        {"target": ROBOT, "component": "PlayerController", "op": "SpecialAttack"},
                        {"target": UI + "/SpecialButton/Cooldown", "component": "CountDown", "op": "StartTimer", "arg": 6}]}],
-                          pos=(-330, 260), size=(110, 110)) | {"children": [
-                       obj("Cooldown", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                                        {"type": "Image", "enabled": False, "color": [0, 0, 0, 0.5]},
-                                        {"type": "CountDown", "delay": 0.5,
-                                         "FillImage": {"path": UI + "/SpecialButton/Cooldown", "component": "Image"},
-                                         "SpecialButton": {"path": UI + "/SpecialButton", "component": "Button"}}],
-                           layer=5)]},
-                   button("StompButton", [{"type": "Button"}], pos=(-160, 330), size=(110, 110)),
+                          pos=(-330, 260), size=(110, 110)) | {"children": [cooldown("SpecialButton", "CountDown")]},
+                   button("StompButton", [{"type": "Button", "onClick": [
+                       {"target": ROBOT, "component": "PlayerController", "op": "SpecialAttack",
+                        "arg": stomp_special(spec)},
+                       {"target": UI + "/StompButton/Cooldown", "component": "CountDownStomp", "op": "StartTimer",
+                        "arg": 8}]}],
+                          pos=(-160, 330), size=(110, 110)) | {"children": [cooldown("StompButton", "CountDownStomp")]},
                    button("MissileButton", [{"type": "Button"}], active=False, pos=(-330, 400), size=(100, 100)),
                    button("TransformButton", [{"type": "Button"}], pos=(-80, 500), size=(100, 100)),
                    button("JumpButton", [{"type": "TouchButton", "buttonName": "Jump"}], pos=(-330, 40), size=(110, 110)),
@@ -368,10 +451,12 @@ def robots():
             clips_table[SPECIAL_ROWS[k]] = "%s/%s.json" % (CLIPS, clip)
         write("%s/Robot%d.overrides.json" % (ANIM, index), {"controller": CONTROLLER, "clips": clips_table})
         write("%s/Robot%d.json" % (PREFABS, index),
-              {"object": obj(ROOT, children=[robot_object(index, spec), rig(), controls()])})
+              {"object": obj(ROOT, children=[robot_object(index, spec), rig(), controls(spec)])})
 
 
 if __name__ == "__main__":
+    sounds()
     clips()
     controller()
+    dummy_controller()
     robots()

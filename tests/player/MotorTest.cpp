@@ -100,6 +100,36 @@ TEST_F(MotorTest, JumpButtonLiftsWhenGroundedAndIsLostInTheAir) {
     EXPECT_LT(highestAfterLanding, 1.0f);
 }
 
+TEST_F(MotorTest, HeavyRobotLandsAfterAJumpAndWalksOn) {
+    SpawnRobot(0);  // the real robot: 80 kg, its capsule and state machine; the landing sinks it in briefly
+    auto* m = robot->GetComponent<ThirdPersonCharacter>();
+    ASSERT_TRUE(m->m_IsGrounded);
+    mm::TouchInput::SetButton("Jump", true);
+    RunFrames(1);
+    mm::TouchInput::SetButton("Jump", false);
+    float highest = 0;
+    int airborne = 0;
+    for (int i = 0; i < 150 && (airborne == 0 || !m->m_IsGrounded); ++i) {
+        RunFrames(1);
+        if (!m->m_IsGrounded) ++airborne;
+        highest = std::max(highest, robot->transform()->position().y);
+    }
+    EXPECT_GT(highest, 2.0f);
+    EXPECT_GT(airborne, 20);
+    RunFrames(30);
+    EXPECT_TRUE(m->m_IsGrounded) << "the robot stays down once the contact has lifted it out of the ground";
+    EXPECT_NEAR(robot->transform()->position().y, 0, 0.01f);
+    EXPECT_FLOAT_EQ(m->m_GroundCheckDistance, m->m_OrigGroundCheckDistance);
+
+    // Back on the ground the walk's root motion drives it again.
+    const float z = robot->transform()->position().z;
+    Hold("Vertical", 1);
+    RunFrames(100);
+    Hold("Vertical", 0);
+    EXPECT_TRUE(m->m_IsGrounded);
+    EXPECT_GT(robot->transform()->position().z - z, 2.0f);
+}
+
 TEST_F(MotorTest, JumpButtonPushesAlongTheRobotsForwardEvenInTheAir) {
     MakeMotor({0, 6, 0});
     body->transform()->SetEulerAngles({0, 90, 0});  // facing +X

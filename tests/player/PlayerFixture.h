@@ -23,6 +23,7 @@
 #include "platform/input/InputSubsystem.h"
 #include "platform/input/Register.h"
 #include "platform/input/TouchInput.h"
+#include "platform/packages/Register.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Register.h"
 #include "platform/physics/Rigidbody.h"
@@ -86,6 +87,7 @@ protected:
         mm::physics::RegisterTypes(types);
         mm::animation::RegisterTypes(types);
         mm::render::RegisterTypes(types);
+        mm::packages::RegisterTypes(types);
         mm::player::RegisterTypes(types);
         mm::utilities::RegisterTypes(types);
         types.Register<LevelControllerStandIn>("VKR_GameController");

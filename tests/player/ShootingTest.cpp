@@ -248,19 +248,27 @@ TEST_F(ShootingTest, HandsReachForTheGunOnlyInShootingMode) {
 TEST_F(ShootingTest, BulletImpactMovesTheHitEffectThereAndPlaysIt) {
     SpawnRobot(0);
     EnterAndLookAhead();
-    mm::GameObject* enemy = MakeBox("Enemy", Rig()->position() + mm::Vector3{0, 0, 10}, {3, 3, 0.4f}, 10, "Enemy", true);
+    mm::GameObject* enemy =
+        MakeBox("Enemy", Rig()->position() + mm::Vector3{0, 0, 10}, {3, 3, 0.4f}, 10, "Enemy", true);
     RunFrames(2);
     auto* sparks = Part("Robot/HitSparks")->GetComponent<mm::ParticleSystem>();
-    mm::GameObject* stream = controller->bullets->gameObject();
-    stream->SendMessage("OnParticleCollision", mm::Arg{mm::Ref<mm::GameObject>(enemy)}, false);
-    EXPECT_NEAR(sparks->transform()->position().z, enemy->transform()->position().z - 0.2f, 0.05f);
+    ASSERT_FALSE(sparks->isPlaying());
+
+    // Real bullets: the stream flies until its particles meet the enemy's front face.
+    mm::TouchInput::SetButton("FireBullets", true);
+    controller->ShootBullet();
+    for (int i = 0; i < 50 && !sparks->isPlaying(); ++i) RunFrames(1);
     EXPECT_TRUE(sparks->isPlaying());
-    EXPECT_TRUE(enemy->GetComponent<EnemyHealthStandIn>()->received.empty()) << "bullets deal no damage";
+    EXPECT_NEAR(sparks->transform()->position().z, enemy->transform()->position().z - 0.2f, 0.05f);
+    EXPECT_EQ(enemy->GetComponent<EnemyHealthStandIn>()->received, std::vector<float>{30.0f})
+        << "the press dealt the damage; the bullets deal none";
 
     mm::GameObject* elsewhere = MakeBox("Elsewhere", {30, 1, 0}, {1, 1, 1});
     sparks->StopAndClear();
-    stream->SendMessage("OnParticleCollision", mm::Arg{mm::Ref<mm::GameObject>(elsewhere)}, false);
-    EXPECT_FALSE(sparks->isPlaying()) << "no impact on an object off the line of fire";
+    controller->bullets->gameObject()->SendMessage("OnParticleCollision", mm::Arg{mm::Ref<mm::GameObject>(elsewhere)},
+                                                   false);
+    EXPECT_FALSE(sparks->isPlaying()) << "no impact on an object the bullets did not reach";
+    mm::TouchInput::SetButton("FireBullets", false);
 }
 
 }  // namespace
