@@ -103,6 +103,7 @@ TEST_F(AdsTest, TheTestSceneLoadsItsSequencerAndPanel) {
     testing->ReloadScene();
     engine().RunFrames(2);
     EXPECT_EQ(AdqCaller::Instance.Get(), caller);
+    EXPECT_EQ(engine().FindObjectsOfType<AdqCaller>(true).size(), 1u);  // the scene's copy removed itself
     testing = mm::FindObjectOfType<Testing>();
     ASSERT_NE(testing, nullptr);
     EXPECT_EQ(AdqCaller::OnRewardedVideoCompleted.Count(), 1);  // the old panel's subscription went with it
