@@ -149,7 +149,7 @@ std::string UsageText() {
         "  --screenshot-frames N frames to run before that picture (default 5)\n"
         "  --window-size WxH     size of the window, or of headless pictures, in pixels (default 1280x720)\n"
         "  --scene NAME|FILE     start in this scene: a build-list name, or a scene file under the content\n"
-        "                        folder (scenes/RenderTest.json) that need not be in the build list\n"
+        "                        folder by name or path (RenderTest, scenes/RenderTest.json)\n"
         "  --help                this text\n"
         "  --version             the version\n"
         "\n"

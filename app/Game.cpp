@@ -60,6 +60,9 @@ bool AddStartScene(Engine& engine, const std::string& scene, std::string& name, 
             name = e.name;
             return true;
         }
+    // A bare name outside the build list: the scene file of that name ("RobotTest" -> scenes/RobotTest.json).
+    if (!scene.ends_with(".json") && ContentFileExists("scenes/" + scene + ".json"))
+        return AddStartScene(engine, "scenes/" + scene + ".json", name, error);
     if (!scene.ends_with(".json") || !ContentFileExists(scene)) {
         if (error) *error = "--scene " + scene + ": no scene of that name in the build list and no such scene file in the content folder";
         return false;
