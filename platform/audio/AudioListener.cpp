@@ -1,7 +1,10 @@
 #include "platform/audio/AudioListener.h"
 
 #include "platform/audio/AudioMixerBackend.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Transform.h"
 
 namespace mm {
 namespace {
@@ -9,6 +12,7 @@ namespace {
 struct ListenerState {
     bool paused = false;
     float volume = 1;
+    Ref<AudioListener> current;
 };
 
 ListenerState& State() {
@@ -17,6 +21,26 @@ ListenerState& State() {
 }
 
 }  // namespace
+
+AudioListener* AudioListener::current() { return State().current.Get(); }
+
+void AudioListener::OnEnable() {
+    State().current = this;
+    AudioBackend().SetListener(ListenerPose{transform()->position(), transform()->rotation()});
+}
+
+void AudioListener::OnDisable() {
+    if (State().current.Get() != this) return;
+    State().current = nullptr;
+    AudioBackend().SetListener(std::nullopt);
+}
+
+void AudioListener::LateUpdate() {
+    ListenerState& state = State();
+    if (!state.current.Alive()) state.current = this;  // the one that heard last is gone: this one takes over
+    if (state.current.Get() == this)
+        AudioBackend().SetListener(ListenerPose{transform()->position(), transform()->rotation()});
+}
 
 void AudioListener::SetPause(bool paused) {
     State().paused = paused;

@@ -1,14 +1,24 @@
 #pragma once
-// AudioListener: the ears of the scene (on the camera), and the global audio state every source obeys:
-// the pause the game switches with its sound setting and while frozen, and the master volume.
+// AudioListener: the ears of the scene (on the camera): positioned sources are heard from its place and
+// facing. Its statics are the global audio state every source obeys: the pause the game switches with
+// its sound setting and while frozen, and the master volume.
 #include "platform/core/Component.h"
 #include "platform/core/Reflection.h"
 
 namespace mm {
 
-/// The scene's listener; the statics are process-wide.
+/// The scene's listener; the statics are process-wide. One listener hears at a time: the one enabled
+/// last. With none, positioned sources sound flat, as 2D ones do.
 class AudioListener : public Behaviour {
 public:
+    /// The listener that hears now, or null.
+    static AudioListener* current();
+
+    void OnEnable() override;
+    void OnDisable() override;
+    /// Tells the mixer where the ears are, once everything has moved this frame.
+    void LateUpdate() override;
+
     /// Turns the global audio pause on or off: sources hold their place while it is on, except those
     /// that ignore it.
     static void SetPause(bool paused);

@@ -4,7 +4,9 @@
 // output: silent, but it keeps the voices and a record of what was played (headless runs and tests
 // read it); the windowed game installs the SDL output (platform/audio/SdlAudio.h).
 #include <memory>
+#include <optional>
 
+#include "platform/audio/Spatial.h"
 #include "platform/core/Math.h"
 
 namespace mm {
@@ -18,8 +20,7 @@ struct VoiceRequest {
     float pitch = 1;                   ///< playback speed factor
     bool loop = false;                 ///< start again at the end
     int priority = 128;                ///< 0 most important .. 256 least, for voice stealing
-    float spatialBlend = 0;            ///< 0 flat 2D .. 1 fully positioned 3D
-    Vector3 position;                  ///< where the source is, world space
+    VoiceSpatial spatial;              ///< where it sounds from (spatialBlend 0: flat 2D)
     bool ignoreListenerPause = false;  ///< plays on through the global pause
 };
 
@@ -39,6 +40,10 @@ public:
     virtual void SetListenerPause(bool paused) = 0;
     /// The master volume, 0..1.
     virtual void SetListenerVolume(float volume) = 0;
+    /// Moves a voice or changes how distance softens it (sources call this as they move).
+    virtual void SetVoiceSpatial(int /*id*/, const VoiceSpatial& /*spatial*/) {}
+    /// Where the listener is now; none: there is no listener and positioned voices sound flat.
+    virtual void SetListener(const std::optional<ListenerPose>& /*pose*/) {}
 };
 
 /// A backend that makes no sound (headless runs and tests).

@@ -15,12 +15,17 @@ double Now() { return Engine::Current().clock().unscaledTime; }
 
 bool AudioSource::CanPlay() const { return enabled() && gameObject()->activeInHierarchy(); }
 
+VoiceSpatial AudioSource::Spatial() const {
+    return {spatialBlend(), transform()->position(), minDistance, maxDistance, rolloffMode};
+}
+
 float AudioSource::VoiceVolume(float scale) const { return mute ? 0.0f : Mathf::Clamp01(volume() * scale); }
 
 void AudioSource::Play() {
     if (!clip || !CanPlay()) return;
     if (main_.id) AudioBackend().StopVoice(main_.id);
-    VoiceRequest request{clip, VoiceVolume(1), pitch, loop, priority(), spatialBlend(), transform()->position(), ignoreListenerPause};
+    sentSpatial_ = Spatial();
+    VoiceRequest request{clip, VoiceVolume(1), pitch, loop, priority(), sentSpatial_, ignoreListenerPause};
     main_ = Voice{AudioBackend().StartVoice(request), clip->length(), 0, Now(), 1};
     playing_ = true;
     paused_ = false;
@@ -29,7 +34,9 @@ void AudioSource::Play() {
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeScale) {
     if (!oneShot || !CanPlay()) return;
-    VoiceRequest request{oneShot, VoiceVolume(volumeScale), pitch, false, priority(), spatialBlend(), transform()->position(), ignoreListenerPause};
+    sentSpatial_ = Spatial();
+    if (main_.id) AudioBackend().SetVoiceSpatial(main_.id, sentSpatial_);
+    VoiceRequest request{oneShot, VoiceVolume(volumeScale), pitch, false, priority(), sentSpatial_, ignoreListenerPause};
     oneShots_.push_back(Voice{AudioBackend().StartVoice(request), oneShot->length(), 0, Now(), volumeScale});
 }
 
@@ -94,6 +101,14 @@ void AudioSource::Update() {
     });
 }
 
+void AudioSource::LateUpdate() {
+    const VoiceSpatial now = Spatial();
+    if (now == sentSpatial_) return;
+    sentSpatial_ = now;
+    if (main_.id) AudioBackend().SetVoiceSpatial(main_.id, now);
+    for (const Voice& v : oneShots_) AudioBackend().SetVoiceSpatial(v.id, now);
+}
+
 void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
@@ -110,6 +125,9 @@ void AudioSource::Describe(TypeInfo<AudioSource>& t) {
         .Field("mute", &AudioSource::mute)
         .Field("spatialBlend", &AudioSource::spatialBlend_)
         .Field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
+        .Field("minDistance", &AudioSource::minDistance)
+        .Field("maxDistance", &AudioSource::maxDistance)
+        .Field("rolloffMode", &AudioSource::rolloffMode)
         .Op("Play", &AudioSource::Play)
         .Op("Stop", &AudioSource::Stop)
         .Op("Pause", &AudioSource::Pause)

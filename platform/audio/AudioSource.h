@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/audio/Spatial.h"
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
 #include "platform/core/Reflection.h"
@@ -22,6 +23,9 @@ public:
     float pitch = 1;                   ///< playback speed factor (1 normal; the clip ends after length / |pitch|)
     bool mute = false;                 ///< silent, but plays on
     bool ignoreListenerPause = false;  ///< plays on through the global audio pause (menu sounds while frozen)
+    float minDistance = 1;             ///< positioned sound is at full loudness up to here, metres
+    float maxDistance = 500;           ///< and stops fading here (Linear: silent from here), metres
+    AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;  ///< how positioned sound fades
 
     /// Loudness 0..1 (default 1); values outside are clamped.
     float volume() const { return Mathf::Clamp01(volume_); }
@@ -29,7 +33,8 @@ public:
     /// 0 most important .. 256 least (default 128); clamped.
     int priority() const { return Mathf::Clamp(priority_, 0, 256); }
     void SetPriority(int p) { priority_ = Mathf::Clamp(p, 0, 256); }
-    /// 0 flat 2D .. 1 fully 3D (default 0); clamped.
+    /// 0 flat 2D .. 1 fully 3D (default 0); clamped. A 3D source is softened by its distance to the
+    /// AudioListener and panned by where it lies from the listener's facing.
     float spatialBlend() const { return Mathf::Clamp01(spatialBlend_); }
     void SetSpatialBlend(float b) { spatialBlend_ = Mathf::Clamp01(b); }
 
@@ -52,6 +57,8 @@ public:
     void OnEnable() override;
     void OnDisable() override;
     void Update() override;
+    /// Tells the mixer where the source is now, once everything has moved this frame.
+    void LateUpdate() override;
     static void Describe(TypeInfo<AudioSource>& t);
 
 private:
@@ -63,6 +70,7 @@ private:
         float scale = 1;        // a one-shot's volume scale
     };
     bool CanPlay() const;
+    VoiceSpatial Spatial() const;
     float VoiceVolume(float scale) const;
     // Moves a voice on by dt; false once a non-looping voice has reached its end.
     bool Advance(Voice& v, float dt, double now, bool looping) const;
@@ -76,6 +84,7 @@ private:
     Voice main_;
     std::vector<Voice> oneShots_;
     float sentVolume_ = -1;  // last volume told to the backend
+    VoiceSpatial sentSpatial_;  // last placement told to the backend
 };
 
 }  // namespace mm

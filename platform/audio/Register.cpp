@@ -7,6 +7,7 @@
 namespace mm::audio {
 
 void RegisterTypes(TypeRegistry& registry) {
+    RegisterEnum<AudioRolloffMode>({{"Logarithmic", 0}, {"Linear", 1}});
     registry.Register<AudioSource>("AudioSource");
     registry.Register<AudioListener>("AudioListener");
 }

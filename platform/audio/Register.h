@@ -7,7 +7,7 @@ class TypeRegistry;
 
 namespace mm::audio {
 
-/// Registers AudioSource and AudioListener.
+/// Registers AudioSource, AudioListener and the rolloff modes.
 void RegisterTypes(TypeRegistry& registry);
 
 }  // namespace mm::audio

@@ -95,6 +95,16 @@ void SoftwareMixer::SetListenerVolume(float volume) {
     listenerVolume_ = Mathf::Clamp01(volume);
 }
 
+void SoftwareMixer::SetVoiceSpatial(int id, const VoiceSpatial& spatial) {
+    std::lock_guard lock(mutex_);
+    if (Voice* v = Find(id)) v->request.spatial = spatial;
+}
+
+void SoftwareMixer::SetListener(const std::optional<ListenerPose>& pose) {
+    std::lock_guard lock(mutex_);
+    listener_ = pose;
+}
+
 void SoftwareMixer::Mix(float* out, int frames) {
     std::lock_guard lock(mutex_);
     for (Voice& v : voices_) {
@@ -104,11 +114,16 @@ void SoftwareMixer::Mix(float* out, int frames) {
         const double length = clip.samples();
         const double step = static_cast<double>(clip.frequency()) / sampleRate_ * std::fabs(r.pitch);
         const float gain = r.volume * listenerVolume_;
+        const StereoGain target = SpatialGain(r.spatial, listener_);
+        const StereoGain from = v.mixed ? v.gain : target;
+        v.gain = target;
+        v.mixed = true;
         for (int f = 0; f < frames && v.position < length; ++f) {
             float l = 0, rr = 0;
             SampleAt(clip, v.position, r.loop, l, rr);
-            out[2 * f] += l * gain;
-            out[2 * f + 1] += rr * gain;
+            const float t = static_cast<float>(f + 1) / static_cast<float>(frames);
+            out[2 * f] += l * gain * (from.left + (target.left - from.left) * t);
+            out[2 * f + 1] += rr * gain * (from.right + (target.right - from.right) * t);
             v.position += step;
             if (v.position >= length && r.loop) v.position = std::fmod(v.position, length);
         }

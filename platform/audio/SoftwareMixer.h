@@ -34,9 +34,13 @@ public:
     void SetVoiceVolume(int id, float volume) override;
     void SetListenerPause(bool paused) override;
     void SetListenerVolume(float volume) override;
+    void SetVoiceSpatial(int id, const VoiceSpatial& spatial) override;
+    void SetListener(const std::optional<ListenerPose>& pose) override;
 
     /// Adds `frames` frames of interleaved stereo to `out` (the caller clears it); paused voices keep
-    /// their place, finished voices free themselves. Samples are clamped to -1..1.
+    /// their place, finished voices free themselves. Samples are clamped to -1..1. Positioned voices
+    /// are softened and panned for the listener (see SpatialGain); a change of their gains is spread
+    /// over the frames of one call, so moving sounds do not click.
     void Mix(float* out, int frames);
 
     /// Voices sounding now (paused ones included).
@@ -55,6 +59,8 @@ private:
         double position = 0;  // in the clip's frames
         bool paused = false;
         uint64_t order = 0;   // start order, for choosing whom to replace
+        StereoGain gain;      // the spatial gains of the last mixed frame
+        bool mixed = false;   // false until its first frame is mixed
     };
     void Record(const VoiceRequest& request, bool heard);
     Voice* Find(int id);
@@ -68,6 +74,7 @@ private:
     uint64_t started_ = 0;
     bool listenerPaused_ = false;
     float listenerVolume_ = 1;
+    std::optional<ListenerPose> listener_;
 };
 
 }  // namespace mm

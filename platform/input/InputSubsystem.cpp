@@ -27,6 +27,8 @@ void InputSubsystem::MovePointer() {
     if (state_.GetKeyDown(KeyCode::Mouse0)) pointer_.Down(point, screen);
     if (state_.GetKey(KeyCode::Mouse0)) pointer_.Move(point, screen);
     if (state_.GetKeyUp(KeyCode::Mouse0)) pointer_.Up(point, screen);
+    // The wheel scrolls the list under the pointer.
+    if (const float wheel = state_.mouseWheel(); wheel != 0) pointer_.Scroll(point, screen, {0, wheel});
 }
 
 void InputSubsystem::SampleInput() {

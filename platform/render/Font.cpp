@@ -13,7 +13,7 @@ namespace {
 
 // Code point ranges baked into every atlas: Latin-1 and the symbols menus use (bullet, ellipsis,
 // arrows, triangles of drop-downs).
-constexpr std::pair<int, int> kRanges[] = {{32, 224}, {0x2022, 1}, {0x2026, 1}, {0x2190, 4}, {0x25B2, 1}, {0x25BC, 1}};
+constexpr std::pair<int, int> kRanges[] = {{32, 224}, {0x2013, 2}, {0x2022, 1}, {0x2026, 1}, {0x2190, 4}, {0x25B2, 1}, {0x25BC, 1}};
 
 std::vector<unsigned char> ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

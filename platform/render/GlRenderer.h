@@ -4,6 +4,7 @@
 // lines and world-space canvases), then the screen-space UI. The target is shown in the window or read back for
 // pictures.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,9 +47,11 @@ private:
     void DrawMeshes(const Matrix4x4& viewProj);
     void DrawEffects(Camera& camera, const Matrix4x4& viewProj);
     void DrawUi(Vector2 screen);
+    void SetScissor(const std::optional<Rect>& clip);
     void DrawWorldCanvases(const Matrix4x4& viewProj);
-    void DrawGraphic(Graphic& g, const Rect& rect, float textScale, float textOversample);
-    void DrawImage(Image& image, Rect rect);
+    // `scale` is screen pixels per canvas unit (text sizes and sprite borders are in canvas units).
+    void DrawGraphic(Graphic& g, const Rect& rect, float scale, float textOversample);
+    void DrawImage(Image& image, Rect rect, float scale);
     void DrawText(Text& text, const Rect& rect, float scale, float oversample);
 
     GlCore core_;

@@ -1,6 +1,7 @@
 // The UI part of GlRenderer: screen-space canvases, their images and texts in drawing order.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <unordered_set>
 
 #include "platform/core/GameObject.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiEvents.h"
@@ -44,16 +46,17 @@ Color ControlTint(const Graphic& g) {
     return Color::white();
 }
 
-// Sprite pictures by content path; a broken file is reported once and drawn as a white block.
+// Sprite pictures by their PNG's content path; a broken file is reported once and drawn as a white block.
 std::shared_ptr<Texture> SpriteTexture(const Sprite& sprite) {
     static std::unordered_set<std::string> reported;
-    if (sprite.kind != SpriteKind::Picture || sprite.path.empty()) return nullptr;
+    const std::string& file = sprite.picture.empty() ? sprite.path : sprite.picture;
+    if (sprite.kind != SpriteKind::Picture || file.empty()) return nullptr;
     try {
         return std::static_pointer_cast<Texture>(
-            detail::LoadAssetCached(sprite.path, typeid(Texture),
+            detail::LoadAssetCached(file, typeid(Texture),
                                     [](const std::string& p) { return std::shared_ptr<void>(Texture::LoadAsset(p)); }));
     } catch (const ContentError& e) {
-        if (reported.insert(sprite.path).second) LogWarning(std::string("sprite not drawn: ") + e.what());
+        if (reported.insert(file).second) LogWarning(std::string("sprite not drawn: ") + e.what());
         return nullptr;
     }
 }
@@ -70,12 +73,34 @@ void GlRenderer::DrawUi(Vector2 screen) {
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
     core_.BeginBatch(ortho, BlendMode::Alpha);
+    std::optional<Rect> scissor;  // the clip in force for what is batched
     for (Graphic* g : UiEvents::GraphicsInDrawOrder()) {
         const Canvas* canvas = g->canvas();
         if (!canvas || canvas->renderMode == RenderMode::WorldSpace || !g->rectTransform()) continue;
-        DrawGraphic(*g, g->rectTransform()->GetWorldRect(screen), canvas->ScaleFactor(screen), 1);
+        const Rect rect = g->rectTransform()->GetWorldRect(screen);
+        // Content of a scroll view shows only inside its viewport; what lies wholly outside is skipped.
+        const std::optional<Rect> clip = ScrollRect::ClipRectOf(g->gameObject(), screen);
+        if (clip && !clip->Overlaps(rect)) continue;
+        if (clip != scissor) {
+            core_.Flush(stats_);
+            SetScissor(clip);
+            scissor = clip;
+        }
+        DrawGraphic(*g, rect, canvas->ScaleFactor(screen), 1);
     }
     core_.Flush(stats_);
+    SetScissor(std::nullopt);
+}
+
+void GlRenderer::SetScissor(const std::optional<Rect>& clip) {
+    if (!clip) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    // Whole pixels whose centres lie inside the clip, as the triangles themselves are filled.
+    const PixelBox box = ScissorPixels(*clip);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(box.x, box.y, box.width, box.height);
 }
 
 void GlRenderer::DrawWorldCanvases(const Matrix4x4& viewProj) {
@@ -105,14 +130,14 @@ void GlRenderer::DrawWorldCanvases(const Matrix4x4& viewProj) {
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawGraphic(Graphic& g, const Rect& rect, float textScale, float textOversample) {
+void GlRenderer::DrawGraphic(Graphic& g, const Rect& rect, float scale, float textOversample) {
     if (auto* image = dynamic_cast<Image*>(&g))
-        DrawImage(*image, rect);
+        DrawImage(*image, rect, scale);
     else if (auto* text = dynamic_cast<Text*>(&g))
-        DrawText(*text, rect, textScale, textOversample);
+        DrawText(*text, rect, scale, textOversample);
 }
 
-void GlRenderer::DrawImage(Image& image, Rect r) {
+void GlRenderer::DrawImage(Image& image, Rect r, float scale) {
     Color color = image.DrawColor() * ControlTint(image);
     if (color.a <= 0 || r.width <= 0 || r.height <= 0) return;
     const Sprite* sprite = image.activeSprite().get();
@@ -122,9 +147,24 @@ void GlRenderer::DrawImage(Image& image, Rect r) {
             color = color * sprite->color;
         else if (auto t = SpriteTexture(*sprite))
             tex = core_.TextureFor(t);
-        if (image.preserveAspect && sprite->size.x > 0 && sprite->size.y > 0)
-            r = FitAspect(r, sprite->size.x / sprite->size.y);
     }
+    auto vertex = [&](Vector2 p, Vector2 uv) { return UiVert(p, uv, color); };
+    // Sliced and tiled images are quads cut from the sprite; without a sprite they are a plain block.
+    const bool cut = image.type == ImageType::Sliced || image.type == ImageType::Tiled;
+    if (cut && sprite) {
+        const std::vector<UiQuad> quads = image.type == ImageType::Sliced
+                                              ? SlicedQuads(r, sprite->size, sprite->border, scale)
+                                              : TiledQuads(r, sprite->size, sprite->border, scale);
+        for (const UiQuad& q : quads) {
+            const Rect& p = q.rect;
+            const Rect& t = q.uv;
+            core_.BatchQuad(tex, vertex({p.x, p.y}, {t.x, t.y}), vertex({p.xMax(), p.y}, {t.xMax(), t.y}),
+                            vertex({p.xMax(), p.yMax()}, {t.xMax(), t.yMax()}), vertex({p.x, p.yMax()}, {t.x, t.yMax()}));
+        }
+        return;
+    }
+    if (sprite && image.preserveAspect && sprite->size.x > 0 && sprite->size.y > 0)
+        r = FitAspect(r, sprite->size.x / sprite->size.y);
     const float fill = image.type == ImageType::Filled ? image.fillAmount() : 1;
     if (fill <= 0) return;
     const std::vector<Vector2> polygon =
@@ -134,8 +174,8 @@ void GlRenderer::DrawImage(Image& image, Rect r) {
     auto uv = [&](Vector2 p) { return Vector2((p.x - r.x) / r.width, (p.y - r.y) / r.height); };
     // Every shape is convex around its first point: a fan.
     for (size_t i = 1; i + 1 < polygon.size(); ++i)
-        core_.BatchTriangle(tex, UiVert(polygon[0], uv(polygon[0]), color), UiVert(polygon[i], uv(polygon[i]), color),
-                            UiVert(polygon[i + 1], uv(polygon[i + 1]), color));
+        core_.BatchTriangle(tex, vertex(polygon[0], uv(polygon[0])), vertex(polygon[i], uv(polygon[i])),
+                            vertex(polygon[i + 1], uv(polygon[i + 1])));
 }
 
 void GlRenderer::DrawText(Text& text, const Rect& rect, float scale, float oversample) {

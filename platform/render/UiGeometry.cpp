@@ -62,7 +62,80 @@ std::vector<Vector2> Radial(const Rect& r, float range, int origin, bool clockwi
     return out;
 }
 
+// One strip of an image along an axis: from..to on the screen, showing uv0..uv1 of the sprite.
+struct Span {
+    float from, to, uv0, uv1;
+};
+
+// The border sides of one axis in screen pixels, shrunk in proportion when they do not both fit.
+std::pair<float, float> FitBorder(float low, float high, float length) {
+    const float sum = low + high;
+    if (sum > length && sum > 0) {
+        const float k = std::max(length, 0.0f) / sum;
+        return {low * k, high * k};
+    }
+    return {low, high};
+}
+
+// The strips of one axis: the low border, the middle (one stretched strip, or tiles of `tile` pixels
+// when tiling), the high border; strips of no length are left out.
+std::vector<Span> AxisSpans(float start, float length, float spriteLength, float borderLow, float borderHigh,
+                            float scale, bool tiled) {
+    const auto [low, high] = FitBorder(borderLow * scale, borderHigh * scale, length);
+    const float uvLow = borderLow / spriteLength, uvHigh = 1 - borderHigh / spriteLength;
+    const float middleFrom = start + low, middleTo = start + length - high;
+    std::vector<Span> spans;
+    if (low > 0) spans.push_back({start, middleFrom, 0, uvLow});
+    if (middleTo > middleFrom) {
+        float tile = (spriteLength - borderLow - borderHigh) * scale;
+        if (!tiled || tile <= 0) {
+            spans.push_back({middleFrom, middleTo, uvLow, uvHigh});
+        } else {
+            const float middle = middleTo - middleFrom;
+            tile = std::max(tile, middle / static_cast<float>(kMaxTilesPerAxis));
+            const int count = static_cast<int>(std::ceil(middle / tile - 1e-4f));
+            for (int i = 0; i < count; ++i) {
+                const float from = middleFrom + tile * static_cast<float>(i);
+                const float to = i + 1 == count ? middleTo : from + tile;  // the last one ends the middle
+                const float part = std::min(1.0f, (to - from) / tile);
+                spans.push_back({from, to, uvLow, uvLow + (uvHigh - uvLow) * part});
+            }
+        }
+    }
+    if (high > 0) spans.push_back({middleTo, start + length, uvHigh, 1});
+    return spans;
+}
+
+std::vector<UiQuad> Grid(const Rect& r, Vector2 spriteSize, Vector4 border, float scale, bool tiled) {
+    if (r.width <= 0 || r.height <= 0) return {};
+    if (spriteSize.x <= 0 || spriteSize.y <= 0) return {{r, {0, 0, 1, 1}}};
+    const std::vector<Span> columns = AxisSpans(r.x, r.width, spriteSize.x, border.x, border.z, scale, tiled);
+    const std::vector<Span> rows = AxisSpans(r.y, r.height, spriteSize.y, border.y, border.w, scale, tiled);
+    std::vector<UiQuad> quads;
+    quads.reserve(columns.size() * rows.size());
+    for (const Span& row : rows)
+        for (const Span& col : columns)
+            quads.push_back({{col.from, row.from, col.to - col.from, row.to - row.from},
+                             {col.uv0, row.uv0, col.uv1 - col.uv0, row.uv1 - row.uv0}});
+    return quads;
+}
+
 }  // namespace
+
+std::vector<UiQuad> SlicedQuads(const Rect& r, Vector2 spriteSize, Vector4 border, float scale) {
+    return Grid(r, spriteSize, border, scale, false);
+}
+
+std::vector<UiQuad> TiledQuads(const Rect& r, Vector2 spriteSize, Vector4 border, float scale) {
+    return Grid(r, spriteSize, border, scale, true);
+}
+
+PixelBox ScissorPixels(const Rect& clip) {
+    // Pixel i covers [i, i + 1): it is kept when its centre i + 0.5 lies in [min, max).
+    auto first = [](float edge) { return static_cast<int>(std::ceil(edge - 0.5f)); };
+    const int x0 = first(clip.x), y0 = first(clip.y);
+    return {x0, y0, std::max(0, first(clip.xMax()) - x0), std::max(0, first(clip.yMax()) - y0)};
+}
 
 std::vector<Vector2> FilledShape(const Rect& r, FillMethod method, int origin, bool clockwise, float fill) {
     fill = Mathf::Clamp01(fill);

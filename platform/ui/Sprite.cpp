@@ -27,7 +27,20 @@ Vector2 PngSize(const fs::path& file, const std::string& path) {
     return {static_cast<float>(BigEndian32(head + 16)), static_cast<float>(BigEndian32(head + 20))};
 }
 
-std::shared_ptr<Sprite> SolidFromJson(const std::string& text, const std::string& path) {
+// [left, bottom, right, top]: four numbers of sprite pixels, none negative.
+Vector4 ReadBorder(const Json& value, const ReadContext& ctx) {
+    if (!value.is_array() || value.size() != 4)
+        ctx.Fail("a border is [left, bottom, right, top] in the sprite's pixels");
+    float sides[4] = {};
+    for (size_t i = 0; i < 4; ++i) {
+        if (!value[i].is_number()) ctx.Child(i).Fail("a border side is a number of pixels");
+        sides[i] = value[i].get<float>();
+        if (!(sides[i] >= 0)) ctx.Child(i).Fail("a border side cannot be negative");
+    }
+    return {sides[0], sides[1], sides[2], sides[3]};
+}
+
+std::shared_ptr<Sprite> SpriteFromJson(const std::string& text, const std::string& path) {
     Json j;
     try {
         j = Json::parse(text);
@@ -36,14 +49,37 @@ std::shared_ptr<Sprite> SolidFromJson(const std::string& text, const std::string
     }
     ReadContext ctx;
     ctx.file = path;
-    if (!j.is_object()) ctx.Fail("a sprite file holds an object { \"color\": ..., \"size\": [w, h] }");
+    if (!j.is_object()) ctx.Fail("a sprite file holds an object { \"color\": ..., \"size\": [w, h] } or { \"picture\": ... }");
     auto sprite = std::make_shared<Sprite>();
     for (auto& [key, value] : j.items()) {
         if (key == "color") FieldCodec<Color>::Read(sprite->color, value, ctx.Child(key));
         else if (key == "size") FieldCodec<Vector2>::Read(sprite->size, value, ctx.Child(key));
-        else ctx.Child(key).Fail("unknown key \"" + key + "\" (a sprite has color and size)");
+        else if (key == "border") sprite->border = ReadBorder(value, ctx.Child(key));
+        else if (key == "picture") {
+            const ReadContext at = ctx.Child(key);
+            if (!value.is_string() || !value.get<std::string>().ends_with(".png")) at.Fail("a picture is the path of a .png under content");
+            sprite->picture = value.get<std::string>();
+        } else {
+            ctx.Child(key).Fail("unknown key \"" + key + "\" (a sprite has color and size, or picture; and border)");
+        }
+    }
+    if (!sprite->picture.empty()) {
+        const ReadContext at = ctx.Child("picture");
+        if (j.contains("color") || j.contains("size")) at.Fail("a picture sprite takes its size from the picture and has no color");
+        fs::path file;
+        try {
+            file = ContentFile(sprite->picture);
+        } catch (const ContentError& e) {
+            at.Fail(e.what());
+        }
+        if (!FileExists(file)) at.Fail("no such picture \"" + sprite->picture + "\" in the content folder");
+        sprite->kind = SpriteKind::Picture;
+        sprite->size = PngSize(file, sprite->picture);
     }
     if (sprite->size.x < 0 || sprite->size.y < 0) ctx.Child("size").Fail("a sprite's size cannot be negative");
+    const Vector4& b = sprite->border;
+    if (b.x + b.z > sprite->size.x || b.y + b.w > sprite->size.y)
+        ctx.Child("border").Fail("the border is larger than the sprite");
     return sprite;
 }
 
@@ -59,10 +95,11 @@ std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& path) {
         sprite = std::make_shared<Sprite>();
         sprite->kind = SpriteKind::Picture;
         sprite->size = PngSize(file, path);
+        sprite->picture = path;
     } else {
         std::optional<std::string> text = ReadWholeFile(file);
         if (!text) throw ContentError("sprite \"" + path + "\": the file cannot be read");
-        sprite = SolidFromJson(*text, path);
+        sprite = SpriteFromJson(*text, path);
     }
     sprite->path = path;
     sprite->name = fs::path(path).stem().string();

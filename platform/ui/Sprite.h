@@ -1,6 +1,8 @@
 #pragma once
 // Sprite: a picture for UI images. Either a PNG under content (decoded by the renderer; only its size
-// is read here) or a small JSON description of a solid block: { "color": "#ff8800", "size": [64, 64] }.
+// is read here) or a small JSON description: a solid block { "color": "#ff8800", "size": [64, 64] }, or a
+// PNG with more to say { "picture": "textures/Panel.png" }. Both JSON forms may give a "border":
+// [left, bottom, right, top] in the sprite's pixels, the frame a Sliced image keeps unstretched.
 #include <memory>
 #include <string>
 
@@ -19,10 +21,17 @@ public:
     SpriteKind kind = SpriteKind::Solid;  ///< Picture: the PNG at `path`; Solid: a block of `color`
     Vector2 size{0, 0};               ///< pixels (a picture's own size; a solid's declared size)
     Color color = Color::white();     ///< a solid's colour; white for pictures
+    std::string picture;              ///< a picture's PNG under content (its own path for a ".png" sprite)
+    /// The frame kept at its size when a Sliced or Tiled image stretches the sprite, in the sprite's
+    /// pixels: x left, y bottom, z right, w top (default none). Sprite pixels are canvas units.
+    Vector4 border;
 
     /// Loads a ".png" (must exist and be a PNG) or a ".json" sprite description under content;
-    /// throws ContentError naming the path on anything else.
+    /// throws ContentError naming the path (and the JSON key) on anything else. A border must fit in
+    /// the sprite's size.
     static std::shared_ptr<Sprite> LoadAsset(const std::string& path);
+    /// True when a border is set (Sliced and Tiled images then keep it).
+    bool hasBorder() const { return border.x > 0 || border.y > 0 || border.z > 0 || border.w > 0; }
     /// A solid sprite made in code.
     static std::shared_ptr<Sprite> MakeSolid(std::string name, Color color, Vector2 size);
 };

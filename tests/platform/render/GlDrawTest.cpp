@@ -1,4 +1,6 @@
 // Drawing with OpenGL through an offscreen context: skipped where no GL context can be made.
+#include <stb/stb_image_write.h>
+
 #include "platform/input/InputSubsystem.h"
 #include "platform/input/SdlDevices.h"
 #include "platform/render/Camera.h"
@@ -10,6 +12,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/render/RenderFixture.h"
 
@@ -199,6 +203,70 @@ TEST_F(GlDrawTest, ButtonsShowTheirPressedAndDisabledTints) {
     button->interactable = false;
     ASSERT_TRUE(Draw());
     EXPECT_TRUE(Near(At(x, y), Color::red())) << "disabled: the tint's alpha hides it here";
+}
+
+TEST_F(GlDrawTest, ScrolledContentIsCutAtTheViewportAndTheRestOfTheUiIsNot) {
+    // A 100 x 60 view at (20, 20) onto a 300-wide blue strip, scrolled 50 along; a green box after it.
+    RectTransform* view = UiBox("List", {20, 20}, {100, 60});
+    auto* list = view->gameObject()->AddComponent<ScrollRect>();
+    GameObject* strip = engine.CreateObject("Strip");
+    strip->transform()->SetParent(view->transform());
+    auto* stripRect = strip->AddComponent<RectTransform>();
+    stripRect->anchorMin = stripRect->anchorMax = stripRect->pivot = {0, 0};
+    stripRect->sizeDelta = {300, 60};
+    strip->AddComponent<Image>()->color = Color::blue();
+    list->content = stripRect;
+    list->SetHorizontalNormalizedPosition(0.25f);  // 200 hidden: 50 along
+    ASSERT_EQ(stripRect->anchoredPosition.x, -50);
+    UiBox("After", {200, 20}, {40, 40})->gameObject()->AddComponent<Image>()->color = Color::green();
+    if (!Draw()) GTEST_SKIP() << skipWhy;
+    const int row = kH - 50;
+    EXPECT_TRUE(Near(At(21, row), Color::blue())) << "inside the view";
+    EXPECT_TRUE(Near(At(118, row), Color::blue()));
+    EXPECT_TRUE(Near(At(122, row), Color::red())) << "the strip goes on, cut at the view's right edge";
+    EXPECT_TRUE(Near(At(10, row), Color::red())) << "and at its left edge";
+    EXPECT_TRUE(Near(At(kW / 2, kH - 85), Color::red())) << "above the view";
+    EXPECT_TRUE(Near(At(220, kH - 40), Color::green())) << "what follows is drawn whole";
+}
+
+TEST_F(GlDrawTest, SlicedImagesKeepTheirFrameAndTiledOnesRepeat) {
+    // A 16 x 16 picture: a 4-pixel white frame around an 8 x 8 middle, black on its left, blue on its right.
+    std::vector<uint8_t> px(16 * 16 * 4, 255);
+    for (int y = 4; y < 12; ++y)
+        for (int x = 4; x < 12; ++x) {
+            uint8_t* p = &px[static_cast<size_t>(y * 16 + x) * 4];
+            p[0] = p[1] = 0;
+            p[2] = x < 8 ? 0 : 255;
+        }
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+        &png, 16, 16, 4, px.data(), 16 * 4);
+    Write("textures/Frame.png", png);
+    Write("textures/Frame.json", R"({ "picture": "textures/Frame.png", "border": [4, 4, 4, 4] })");
+    auto frame = Sprite::LoadAsset("textures/Frame.json");
+    // 120 x 80 each: the frame 4 pixels, then a middle of 112 x 72.
+    auto* sliced = UiBox("Sliced", {20, 20}, {120, 80})->gameObject()->AddComponent<Image>();
+    sliced->sprite = frame;
+    sliced->type = ImageType::Sliced;
+    auto* tiled = UiBox("Tiled", {180, 20}, {120, 80})->gameObject()->AddComponent<Image>();
+    tiled->sprite = frame;
+    tiled->type = ImageType::Tiled;
+    if (!Draw()) GTEST_SKIP() << skipWhy;
+    const int middle = kH - 60;
+    // Stretched whole, the frame would be 30 pixels wide; sliced it stays 4.
+    EXPECT_GT(At(21, middle).g, 0.8f) << "the frame";
+    EXPECT_LT(At(30, middle).g, 0.2f) << "the middle, black, starts after 4 pixels";
+    EXPECT_GT(At(125, middle).b, 0.8f) << "its right half is blue";
+    EXPECT_LT(At(125, middle).g, 0.2f);
+    EXPECT_GT(At(138, middle).g, 0.8f) << "the right frame";
+    // Tiled: the 8-pixel middle repeats, black then blue every 4 pixels.
+    EXPECT_GT(At(189, middle).b, 0.8f) << "the first tile's blue half";
+    EXPECT_LT(At(193, middle).b, 0.2f) << "the second tile starts black";
+    EXPECT_LT(At(193, middle).g, 0.2f);
+    int changes = 0;
+    for (int x = 184; x < 295; ++x) changes += (At(x, middle).b > 0.5f) != (At(x + 1, middle).b > 0.5f) ? 1 : 0;
+    EXPECT_GE(changes, 20) << "14 tiles of two colours";
 }
 
 TEST_F(GlDrawTest, ParticlesAndScreenshotsOfTheFrame) {

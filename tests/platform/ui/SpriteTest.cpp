@@ -1,4 +1,5 @@
-// Sprite files: PNG pictures by their header, JSON solid sprites, and refused paths.
+// Sprite files: PNG pictures by their header, JSON solid sprites, JSON pictures with a border for
+// slicing, and refused paths and values.
 #include <fstream>
 
 #include "platform/core/Content.h"
@@ -50,10 +51,39 @@ TEST_F(SpriteTest, PicturesAndSolidsLoadWithTheirSizes) {
     EXPECT_NEAR(bar->color.a, 0.5f, 0.01f);
 }
 
+TEST_F(SpriteTest, JsonSpritesNameAPictureAndABorder) {
+    Write("textures/panel.png", PngHeader(48, 24));
+    Write("textures/panel.json", R"({ "picture": "textures/panel.png", "border": [8, 4, 12, 6] })");
+    auto panel = Sprite::LoadAsset("textures/panel.json");
+    EXPECT_EQ(panel->kind, SpriteKind::Picture);
+    EXPECT_EQ(panel->path, "textures/panel.json");
+    EXPECT_EQ(panel->picture, "textures/panel.png") << "the PNG that is drawn";
+    EXPECT_EQ(panel->size, Vector2(48, 24)) << "from the picture";
+    EXPECT_EQ(panel->border, Vector4(8, 4, 12, 6));
+    EXPECT_TRUE(panel->hasBorder());
+
+    Write("textures/box.json", R"({ "color": "#00ff00", "size": [16, 16], "border": [4, 4, 4, 4] })");
+    auto box = Sprite::LoadAsset("textures/box.json");
+    EXPECT_EQ(box->kind, SpriteKind::Solid);
+    EXPECT_EQ(box->border, Vector4(4, 4, 4, 4));
+    auto plain = Sprite::LoadAsset("textures/panel.png");
+    EXPECT_EQ(plain->picture, "textures/panel.png");
+    EXPECT_FALSE(plain->hasBorder());
+}
+
 TEST_F(SpriteTest, BadSpritesAreContentErrorsThatNameThePath) {
     Write("textures/fake.png", "GIF89a, not a picture we take");
     Write("textures/odd.json", R"({ "colour": "#fff" })");
     Write("textures/broken.json", "{ nope");
+    Write("textures/panel.png", PngHeader(48, 24));
+    Write("textures/wide.json", R"({ "picture": "textures/panel.png", "border": [30, 0, 20, 0] })");
+    Write("textures/negative.json", R"({ "size": [8, 8], "border": [1, -1, 1, 1] })");
+    Write("textures/three.json", R"({ "size": [8, 8], "border": [1, 1, 1] })");
+    Write("textures/words.json", R"({ "size": [8, 8], "border": [1, "two", 1, 1] })");
+    Write("textures/lost.json", R"({ "picture": "textures/lost.png" })");
+    Write("textures/gif.json", R"({ "picture": "textures/panel.gif" })");
+    Write("textures/sized.json", R"({ "picture": "textures/panel.png", "size": [4, 4] })");
+    Write("textures/escape.json", R"({ "picture": "../panel.png" })");
     struct Case {
         const char* path;
         const char* why;
@@ -65,6 +95,14 @@ TEST_F(SpriteTest, BadSpritesAreContentErrorsThatNameThePath) {
         {"textures/broken.json", "not valid JSON"},
         {"textures/coin.bmp", "expected a .png"},
         {"../textures/coin.png", "leaves the content folder"},
+        {"textures/wide.json", "textures/wide.json:/border: the border is larger than the sprite"},
+        {"textures/negative.json", "textures/negative.json:/border/1: a border side cannot be negative"},
+        {"textures/three.json", "textures/three.json:/border: a border is [left, bottom, right, top]"},
+        {"textures/words.json", "textures/words.json:/border/1: a border side is a number"},
+        {"textures/lost.json", "textures/lost.json:/picture: no such picture \"textures/lost.png\""},
+        {"textures/gif.json", "textures/gif.json:/picture: a picture is the path of a .png"},
+        {"textures/sized.json", "textures/sized.json:/picture: a picture sprite takes its size from the picture"},
+        {"textures/escape.json", "leaves the content folder"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
