@@ -377,21 +377,30 @@ void Engine::EndBatch() {
 }
 
 void Engine::OnHierarchyActiveChanged(GameObject* go) {
-    // Pre-order walk: recompute, then tell the behaviours.
+    // First the whole subtree takes its new state, then its behaviours hear of it in hierarchy order:
+    // a parent's OnEnable already sees its children active (and finds their components).
+    std::vector<Ref<GameObject>> changed;
+    MarkActiveInHierarchy(go, changed);
+    for (const Ref<GameObject>& r : changed) {
+        GameObject* g = r.Get();
+        if (!g) continue;
+        const bool now = g->activeInHierarchy_;
+        for (size_t i = 0; i < g->components_.size() && r.Alive(); ++i)
+            if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) {
+                UpdateRunnable(b);
+                if (!now) StopRoutines(b);
+            }
+    }
+}
+
+void Engine::MarkActiveInHierarchy(GameObject* go, std::vector<Ref<GameObject>>& changed) {
     const bool parentActive = !go->transform_->parent() || go->transform_->parent()->gameObject()->activeInHierarchy_;
     const bool now = go->activeSelf_ && parentActive;
     if (now != go->activeInHierarchy_) {
         go->activeInHierarchy_ = now;
-        Ref<GameObject> keep(go);
-        for (size_t i = 0; i < go->components_.size() && keep.Alive(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(go->components_[i].get())) {
-                UpdateRunnable(b);
-                if (!now) StopRoutines(b);
-            }
-        if (!keep.Alive()) return;
+        changed.emplace_back(go);
     }
-    auto children = go->transform_->children();
-    for (Transform* t : children) OnHierarchyActiveChanged(t->gameObject());
+    for (Transform* t : go->transform_->children()) MarkActiveInHierarchy(t->gameObject(), changed);
 }
 
 void Engine::Destroy(Object* target, float delay) {

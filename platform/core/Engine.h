@@ -214,6 +214,7 @@ public:
     void Unregister(Behaviour* b);
     void UpdateRunnable(Behaviour* b);
     void OnHierarchyActiveChanged(GameObject* go);
+    void MarkActiveInHierarchy(GameObject* go, std::vector<Ref<GameObject>>& changed);
 
 private:
     enum CallbackList { kUpdate, kFixedUpdate, kLateUpdate, kCallbackLists };

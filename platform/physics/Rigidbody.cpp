@@ -35,6 +35,9 @@ void Rigidbody::OnEnable() {
 
 void Rigidbody::OnDisable() {
     if (world_) world_->Remove(*this);
+    // A body switched off comes back at rest (a form brought back after a switch does not keep its speed).
+    velocity_ = {};
+    angularVelocity_ = {};
 }
 
 void Rigidbody::ApplyMassAndFlags() {

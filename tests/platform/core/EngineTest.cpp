@@ -81,6 +81,31 @@ TEST_F(EngineTest, ActivationCallbacksFollowActiveAndEnabled) {
     }
 }
 
+/// Counts, when it is enabled, the Inert components on its object and below.
+class ChildCounter : public Behaviour {
+public:
+    size_t seen = 0;
+    void OnEnable() override { seen = gameObject()->GetComponentsInChildren<Inert>().size(); }
+    static void Describe(TypeInfo<ChildCounter>&) {}
+};
+
+// Switching a hierarchy on makes all of it active before anyone hears of it: the parent's OnEnable finds
+// the components of its children (a robot collects its hit boxes that way).
+TEST_F(EngineTest, AParentsOnEnableSeesItsChildrenActive) {
+    GameObject* parent = engine.CreateObject("P");
+    parent->SetActive(false);
+    GameObject* child = engine.CreateObject("C");
+    child->transform()->SetParent(parent->transform());
+    child->AddComponent<Inert>();
+    GameObject* grandchild = engine.CreateObject("G");
+    grandchild->transform()->SetParent(child->transform());
+    grandchild->AddComponent<Inert>();
+    auto* counter = parent->AddComponent<ChildCounter>();
+    parent->SetActive(true);
+    EXPECT_EQ(counter->seen, 2u);
+    EXPECT_TRUE(grandchild->activeInHierarchy());
+}
+
 TEST_F(EngineTest, StartRunsOnceBeforeTheFirstUpdateAndWaitsForEnabling) {
     Probe* a = Spawn("A");
     Probe* b = Spawn("B");

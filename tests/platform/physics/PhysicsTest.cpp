@@ -177,6 +177,23 @@ TEST_F(PhysicsTest, VelocityWritesAndGravityVector) {
     EXPECT_NEAR(body->velocity().y, 0.0f, 1e-4f);
 }
 
+// A form switched off at speed and brought back later starts at rest where it is put.
+TEST_F(PhysicsTest, ABodySwitchedOffComesBackAtRest) {
+    Physics::SetGravity({});
+    Rigidbody* body = Ball("Car", {0, 0, 0});
+    Step();
+    body->SetVelocity({30, 0, 0});
+    body->SetAngularVelocity({0, 2, 0});
+    Step(5);
+    body->gameObject()->SetActive(false);
+    body->gameObject()->transform()->SetPosition({0, 0, 50});
+    body->gameObject()->SetActive(true);
+    Step(5);
+    EXPECT_EQ(body->velocity(), Vector3{});
+    EXPECT_EQ(body->angularVelocity(), Vector3{});
+    EXPECT_NEAR(body->gameObject()->transform()->position().x, 0.0f, 1e-4f);
+}
+
 TEST_F(PhysicsTest, FrozenRotationAndAngularVelocity) {
     Rigidbody* body = Ball("B", {0, 10, 0});
     body->SetUseGravity(false);
