@@ -43,4 +43,16 @@ public:
     mm::Routine DestroyEnemy();
 
     static void Describe(mm::TypeInfo<EnemyHealthManager>& t);
+
+private:
+    // The death of each kind, in its order of steps.
+    void DieAsEnemyCar();
+    void DieAsTrafficCar();
+    void DieAsBuilding();
+    void DieOnFoot();
+    // Steps shared by the kinds.
+    void DeathEffect();
+    void RemoveMarker();
+    void SwitchOnExplosion();
+    void ScoreAward();
 };

@@ -43,5 +43,24 @@ public:
     /// Counts one destroyed enemy; completes the level or schedules the next wave.
     void Check_Wave_killed();
 
+    /// Spawn-point draws per enemy before the spawner gives up until the next 8 s tick.
+    static constexpr int kMaxDraws = 30;
+    /// Seconds of scaled time between two enemies, and before a new wave.
+    static constexpr float kSpawnSeconds = 8.0f;
+    /// Spawn points lie at least this far from the player.
+    static constexpr float kMinSpawnDistance = 70.0f;
+    /// Radius of a spawn-point draw around the player.
+    static constexpr float kDrawRadius = 80.0f;
+
+    /// True for a draw that stands for no point: the zero vector (squared length below 1e-10).
+    static bool IsFailedDraw(mm::Vector3 draw) { return draw.sqrMagnitude() < 1e-10f; }
+    /// The rotation a template's root object is stored with (identity when it gives none).
+    static mm::Quaternion TemplateRotation(const mm::Prefab& prefab);
+
     static void Describe(mm::TypeInfo<Enemy_Wave_Spawner>& t);
+
+private:
+    // The level's score target from the GamePlayManager beside this component.
+    int LevelTarget() const;
+    bool searchWarned_ = false;  // the failed spawn-point search was logged
 };

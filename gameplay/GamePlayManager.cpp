@@ -1,12 +1,140 @@
 #include "gameplay/GamePlayManager.h"
 
+#include <string>
+#include <vector>
+
+#include "framework/GameManager.h"
+#include "gameplay/Enemy_Wave_Spawner.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Transform.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/services/Settings.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 
 using namespace mm;
 
-void GamePlayManager::Start() {}
-void GamePlayManager::SpawnPlayer() {}
-void GamePlayManager::CutSceneWork() {}
-Routine GamePlayManager::CloseScene() { co_return; }
+namespace {
 
-void GamePlayManager::Describe(TypeInfo<GamePlayManager>& /*t*/) {}
+constexpr const char* kCutSceneKey = "CutScene";
+
+/// Entry `index` of a design-time array; a missing entry stops the caller like a missing reference.
+template <class T>
+const T& At(const std::vector<T>& items, int index, const char* field) {
+    if (index < 0 || static_cast<size_t>(index) >= items.size())
+        throw MissingReference(std::string("GamePlayManager.") + field + " has no entry " + std::to_string(index) +
+                               " (it has " + std::to_string(items.size()) + ")");
+    return items[static_cast<size_t>(index)];
+}
+
+/// The component of type T on an object; its absence stops the caller like a missing reference.
+template <class T>
+T& Need(const GameObject& go, const char* what) {
+    T* c = go.GetComponent<T>();
+    if (!c) throw MissingReference(go.Path() + " has no " + what);
+    return *c;
+}
+
+/// One re-skin rule: a material whose name holds the marker gets the texture.
+struct SkinRule {
+    const char* marker;
+    std::shared_ptr<Texture> texture;
+};
+
+/// Applies the rules, in order, to every material slot of every renderer on the object and its active
+/// descendants. Works on each renderer's own copies, so shared materials stay as authored.
+void Reskin(GameObject& root, std::initializer_list<SkinRule> rules) {
+    for (Renderer* r : root.GetComponentsInChildren<Renderer>(false))
+        for (const std::shared_ptr<Material>& m : r->materials()) {
+            if (!m) continue;
+            for (const SkinRule& rule : rules)
+                if (m->name.find(rule.marker) != std::string::npos) m->SetTexture(kMainTex, rule.texture);
+        }
+}
+
+}  // namespace
+
+void GamePlayManager::Start() {
+    RenderSettings::skybox() = At(skyMat, GameManager::Instance().SkyIndex, "skyMat");
+    SpawnPlayer();
+    if (!Settings().HasKey(kCutSceneKey)) {
+        CutSceneWork();
+        return;
+    }
+    StartPlay();
+}
+
+void GamePlayManager::SpawnPlayer() {
+    const GameManager& gm = GameManager::Instance();
+    const int robot = gm.CurrentPlayer;
+    const int level = gm.CurrentLevel - 1;
+    // Each lookup sits at its own step, so a short array stops the set-up exactly there.
+    Reskin(*Player, {{"_robot", At(RobotTextures, robot, "RobotTextures")}});
+    Reskin(*Animal, {{"_animal", At(AnimalTextures, robot, "AnimalTextures")}});
+    Reskin(*Car, {{"_car", At(CarTextures, robot, "CarTextures")}});
+    Reskin(*RobotToAnimal, {{"_robot", At(RobotTextures, robot, "RobotTextures")},
+                            {"_animal", At(AnimalTextures, robot, "AnimalTextures")}});
+    Reskin(*RobotToCar,
+           {{"_robot", At(RobotTextures, robot, "RobotTextures")}, {"_car", At(CarTextures, robot, "CarTextures")}});
+
+    Need<TrailRenderer>(*bulletCannon, "TrailRenderer for the shot trail")
+        .SetMaterial(At(bulletmat, robot, "bulletmat"));
+
+    ins->SetText("Score " + std::to_string(At(LevelPoints, level, "LevelPoints")) + " points to complete level");
+
+    const Transform* spawn = At(SpawnPoints, level, "SpawnPoints")->transform();
+    Player->transform()->SetPosition(spawn->position());
+    Player->transform()->SetRotation(spawn->rotation());
+}
+
+void GamePlayManager::CutSceneWork() {
+    cutSceneObj->SetActive(true);
+    StartCoroutine(CloseScene());
+}
+
+Routine GamePlayManager::CloseScene() {
+    co_await WaitForSeconds(kCutSceneSeconds);
+    Settings().SetInt(kCutSceneKey, 1);
+    cutSceneObj->SetActive(false);
+    StartPlay();
+}
+
+void GamePlayManager::StartPlay() {
+    canvasObj->SetActive(true);
+    Need<Canvas>(*minimapObj, "Canvas for the minimap").SetEnabled(true);
+    robotCam->SetActive(true);
+    Need<Enemy_Wave_Spawner>(*gameObject(), "Enemy_Wave_Spawner beside its GamePlayManager").StartWork();
+}
+
+void GamePlayManager::Describe(TypeInfo<GamePlayManager>& t) {
+    t.Field("SpawnPoints", &GamePlayManager::SpawnPoints)
+        .Field("Player", &GamePlayManager::Player)
+        .Field("Animal", &GamePlayManager::Animal)
+        .Field("Car", &GamePlayManager::Car)
+        .Field("RobotToCar", &GamePlayManager::RobotToCar)
+        .Field("RobotToAnimal", &GamePlayManager::RobotToAnimal)
+        .Field("ins", &GamePlayManager::ins)
+        .Field("RobotTextures", &GamePlayManager::RobotTextures)
+        .Field("AnimalTextures", &GamePlayManager::AnimalTextures)
+        .Field("CarTextures", &GamePlayManager::CarTextures)
+        .Field("LevelPoints", &GamePlayManager::LevelPoints)
+        .Field("Effects", &GamePlayManager::Effects)
+        .Field("AnimText", &GamePlayManager::AnimText)
+        .Field("healthPack", &GamePlayManager::healthPack)
+        .Field("coin", &GamePlayManager::coin)
+        .Field("bulletCannon", &GamePlayManager::bulletCannon)
+        .Field("bulletmat", &GamePlayManager::bulletmat)
+        .Field("skyMat", &GamePlayManager::skyMat)
+        .Field("cutSceneObj", &GamePlayManager::cutSceneObj)
+        .Field("canvasObj", &GamePlayManager::canvasObj)
+        .Field("minimapObj", &GamePlayManager::minimapObj)
+        .Field("robotCam", &GamePlayManager::robotCam);
+    t.Op("SpawnPlayer", &GamePlayManager::SpawnPlayer)
+        .Op("CutSceneWork", &GamePlayManager::CutSceneWork)
+        .Op("CloseScene", &GamePlayManager::CloseScene);
+}

@@ -55,4 +55,8 @@ public:
     mm::Routine CloseScene();
 
     static void Describe(mm::TypeInfo<GamePlayManager>& t);
+
+private:
+    /// Shows the gameplay UI, the minimap and the robot camera, and starts the waves.
+    void StartPlay();
 };

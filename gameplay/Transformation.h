@@ -2,6 +2,7 @@
 // Form switching: robot <-> car (option one) and robot <-> animal (option two), with a transformation
 // model, a 2 s real-time wait, the health carried over and the camera, controls and buttons of the new form.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -59,4 +60,16 @@ public:
     mm::Routine DoTransformOptionTwo();
 
     static void Describe(mm::TypeInfo<Transformation>& t);
+
+private:
+    /// Shows (alpha 1, interactable, blocks input rays) or hides the joystick through its canvas group.
+    void ShowJoystick(bool shown);
+    /// Switches a transformation model on and fires its animation trigger.
+    void StartModel(mm::GameObject& model, const std::string& trigger);
+    /// Plays one random clip of Sound on the model's audio source.
+    void PlaySwitchSound(mm::GameObject& model);
+    /// The arriving form takes the leaving form's health and redraws its bar.
+    void HandOver(mm::GameObject& from, mm::GameObject& to);
+    /// The minimap follows the form and enemies see it as the current one.
+    void Publish(mm::GameObject& form);
 };

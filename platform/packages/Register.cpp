@@ -8,6 +8,7 @@
 #include "platform/packages/ParticleCollision.h"
 #include "platform/packages/SwordTrail.h"
 #include "platform/packages/Tween.h"
+#include "platform/packages/Weapons.h"
 
 namespace mm::packages {
 
@@ -20,6 +21,7 @@ void RegisterTypes(TypeRegistry& registry) {
     RegisterMiniMapTypes(registry);
     registry.Register<SwordTrail>("SwordTrail");
     registry.Register<ParticleCollision>("ParticleCollision");
+    RegisterWeaponTypes(registry);
 }
 
 void AddSubsystems(Engine& /*engine*/) {}

@@ -1,0 +1,342 @@
+#include "platform/packages/Weapons.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Rigidbody.h"
+
+namespace mm {
+
+namespace {
+constexpr const char* kOwnerOperation = "SetOwner";
+
+// Calls the operation on every component of the object that registers it, whether or not the object
+// is active yet (a message would not reach an object that has not woken up).
+void CallOnComponents(GameObject& go, std::string_view op, const Arg& arg) {
+    std::vector<Ref<Component>> targets;
+    for (auto& c : go.components()) targets.emplace_back(c.get());
+    for (auto& ref : targets) {
+        Component* c = ref.Get();
+        if (!c) continue;
+        const TypeDesc* desc = Types().TypeOf(*c);
+        if (desc && desc->FindOp(op)) (void)desc->Call(c, op, arg);
+    }
+}
+
+void RemoveObject(GameObject* go) {
+    if (auto* entry = go->GetComponent<WeaponPoolEntry>()) {
+        entry->Return();
+        return;
+    }
+    Destroy(go);
+}
+
+// A dynamic body flies by itself; a kinematic one (or none) is moved by the projectile.
+Rigidbody* DynamicBody(const Component& c) {
+    Rigidbody* rb = c.GetComponent<Rigidbody>();
+    return rb && !rb->isKinematic() ? rb : nullptr;
+}
+}  // namespace
+
+void RegisterWeaponTypes(TypeRegistry& registry) {
+    registry.Register<WeaponPoolEntry>("WeaponPoolEntry");
+    registry.Register<WeaponObjectPool>("WeaponObjectPool");
+    registry.Register<WeaponProjectile>("WeaponProjectile");
+    registry.Register<WeaponLauncher>("WeaponLauncher");
+}
+
+// ---- WeaponPoolEntry ----
+
+void WeaponPoolEntry::Return() {
+    returnAt_ = -1;
+    if (WeaponObjectPool* p = pool.Get()) {
+        p->Return(gameObject());
+    } else {
+        Destroy(gameObject());
+    }
+}
+
+void WeaponPoolEntry::ReturnAfter(float seconds) {
+    returnAt_ = Time::time() + std::max(seconds, 0.0f);
+}
+
+void WeaponPoolEntry::Update() {
+    if (returnAt_ >= 0 && inUse_ && Time::time() >= returnAt_) Return();
+}
+
+void WeaponPoolEntry::Describe(TypeInfo<WeaponPoolEntry>& t) {
+    t.Field("pool", &WeaponPoolEntry::pool).Op("Return", &WeaponPoolEntry::Return);
+}
+
+// ---- WeaponObjectPool ----
+
+WeaponObjectPool* WeaponObjectPool::Shared() {
+    if (!Engine::HasCurrent()) return nullptr;
+    for (WeaponObjectPool* p : Engine::Current().FindObjectsOfType<WeaponObjectPool>())
+        if (p->enabled()) return p;
+    return nullptr;
+}
+
+Transform* WeaponObjectPool::Storage() {
+    if (!storage_.Alive()) {
+        GameObject* holder = GameObject::Create(name() + " storage");
+        holder->SetActive(false);
+        holder->transform()->SetParent(transform(), false);
+        storage_ = holder;
+    }
+    return storage_->transform();
+}
+
+GameObject* WeaponObjectPool::Take(const std::string& key, Vector3 position, Quaternion rotation,
+                                   const Prepare& prepare) {
+    auto it = idle_.find(key);
+    if (it == idle_.end()) return nullptr;
+    auto& list = it->second;
+    while (!list.empty()) {
+        GameObject* go = list.back().Get();
+        list.pop_back();
+        if (!go) continue;  // destroyed while idle
+        go->transform()->SetPositionAndRotation(position, rotation);
+        auto* entry = go->GetComponent<WeaponPoolEntry>();
+        entry->inUse_ = true;
+        entry->returnAt_ = -1;
+        go->SetActive(true);  // still under the inactive holder: nothing wakes yet
+        if (prepare) prepare(*go);
+        go->transform()->SetParent(nullptr, true);
+        return go;
+    }
+    return nullptr;
+}
+
+GameObject* WeaponObjectPool::Adopt(GameObject* made, const std::string& key, Vector3 position, Quaternion rotation,
+                                    const Prepare& prepare) {
+    ++created_;
+    // Made under the inactive holder, so nothing on it has woken up yet: the entry is in place first.
+    auto* entry = made->GetComponent<WeaponPoolEntry>();
+    if (!entry) entry = made->AddComponent<WeaponPoolEntry>();
+    entry->pool = this;
+    entry->key_ = key;
+    entry->inUse_ = true;
+    made->transform()->SetPositionAndRotation(position, rotation);
+    made->SetActive(true);
+    if (prepare) prepare(*made);
+    made->transform()->SetParent(nullptr, true);
+    return made;
+}
+
+GameObject* WeaponObjectPool::Spawn(const std::shared_ptr<Prefab>& prefab, Vector3 position, Quaternion rotation,
+                                    const Prepare& prepare) {
+    if (!prefab) throw MissingReference("WeaponObjectPool.Spawn: the template is not set");
+    const std::string key = "prefab:" + prefab->path();
+    if (GameObject* go = Take(key, position, rotation, prepare)) return go;
+    return Adopt(Instantiate(*prefab, position, rotation, Storage()), key, position, rotation, prepare);
+}
+
+GameObject* WeaponObjectPool::Spawn(GameObject* original, Vector3 position, Quaternion rotation,
+                                    const Prepare& prepare) {
+    if (!original) throw MissingReference("WeaponObjectPool.Spawn: the template is not set");
+    const ObjectId id = original->id();
+    const std::string key = "object:" + std::to_string(id.index) + ":" + std::to_string(id.generation);
+    if (GameObject* go = Take(key, position, rotation, prepare)) return go;
+    return Adopt(Instantiate(original, position, rotation, Storage()), key, position, rotation, prepare);
+}
+
+void WeaponObjectPool::Return(GameObject* object) {
+    if (!object) return;
+    auto* entry = object->GetComponent<WeaponPoolEntry>();
+    if (!entry || entry->pool.Get() != this) {
+        Destroy(object);
+        return;
+    }
+    entry->returnAt_ = -1;
+    if (!entry->inUse_) return;  // already back
+    entry->inUse_ = false;
+    auto& list = idle_[entry->key_];
+    if (static_cast<int>(list.size()) >= maxPerTemplate) {
+        Destroy(object);
+        return;
+    }
+    object->transform()->SetParent(Storage(), true);
+    list.push_back(object);
+}
+
+void WeaponObjectPool::ReturnAfter(GameObject* object, float seconds) {
+    if (!object) return;
+    auto* entry = object->GetComponent<WeaponPoolEntry>();
+    if (!entry || entry->pool.Get() != this) {
+        Destroy(object, std::max(seconds, 0.0f));
+        return;
+    }
+    entry->ReturnAfter(seconds);
+}
+
+int WeaponObjectPool::idleCount() const {
+    int n = 0;
+    for (auto& [key, list] : idle_)
+        for (auto& r : list) n += r.Alive() ? 1 : 0;
+    return n;
+}
+
+void WeaponObjectPool::OnDestroy() {
+    idle_.clear();
+}
+
+void WeaponObjectPool::Describe(TypeInfo<WeaponObjectPool>& t) {
+    t.Field("maxPerTemplate", &WeaponObjectPool::maxPerTemplate);
+}
+
+// ---- WeaponProjectile ----
+
+void WeaponProjectile::OnEnable() {
+    bornAt_ = Time::time();
+    if (Rigidbody* rb = DynamicBody(*this)) rb->SetVelocity(transform()->forward() * Speed);
+}
+
+void WeaponProjectile::TurnTowardTarget(float dt) {
+    Transform* target = Target.Get();
+    if (!Homing || !target || !target->gameObject()->activeInHierarchy()) return;
+    const Vector3 to = target->position() - transform()->position();
+    if (to.sqrMagnitude() < 1e-8f) return;
+    const Quaternion aim = Quaternion::LookRotation(to);
+    transform()->SetRotation(Quaternion::RotateTowards(transform()->rotation(), aim, TurnSpeed * dt));
+}
+
+void WeaponProjectile::Update() {
+    if (LifeTime > 0 && Time::time() >= bornAt_ + LifeTime) {
+        RemoveObject(gameObject());
+        return;
+    }
+    if (DynamicBody(*this)) return;  // flown by the physics (steered in FixedUpdate)
+    const float dt = Time::deltaTime();
+    TurnTowardTarget(dt);
+    transform()->SetPosition(transform()->position() + transform()->forward() * (Speed * dt));
+}
+
+void WeaponProjectile::FixedUpdate() {
+    Rigidbody* rb = DynamicBody(*this);
+    if (!rb || !Homing) return;
+    TurnTowardTarget(Time::fixedDeltaTime());
+    rb->SetVelocity(transform()->forward() * Speed);
+}
+
+void WeaponProjectile::Describe(TypeInfo<WeaponProjectile>& t) {
+    t.Field("Speed", &WeaponProjectile::Speed)
+        .Field("Homing", &WeaponProjectile::Homing)
+        .Field("TurnSpeed", &WeaponProjectile::TurnSpeed)
+        .Field("Target", &WeaponProjectile::Target)
+        .Field("LifeTime", &WeaponProjectile::LifeTime);
+}
+
+// ---- WeaponLauncher ----
+
+Transform* WeaponLauncher::FindTarget() const {
+    Transform* best = nullptr;
+    float bestSq = TargetRange * TargetRange;
+    const Vector3 from = transform()->position();
+    for (const std::string& tagName : TargetTags)
+        for (GameObject* go : FindGameObjectsWithTag(tagName)) {
+            const float sq = (go->transform()->position() - from).sqrMagnitude();
+            if (sq <= bestSq) {
+                bestSq = sq;
+                best = go->transform();
+            }
+        }
+    return best;
+}
+
+void WeaponLauncher::SetTarget(GameObject* target) {
+    Target = target ? target->transform() : nullptr;
+}
+
+void WeaponLauncher::SetTrigger(bool held) {
+    triggerHeld_ = held;
+}
+
+Quaternion WeaponLauncher::AimRotation(const Transform& muzzle) const {
+    Vector3 dir = muzzle.forward();
+    if (Transform* target = Target.Get()) {
+        const Vector3 to = target->position() + AimOffset - muzzle.position();
+        if (to.sqrMagnitude() > 1e-8f) dir = to.normalized();
+    }
+    Quaternion aim = Quaternion::LookRotation(dir);
+    if (Spread > 0) {
+        // A random tilt off the aim, up to Spread degrees, around a random axis across it.
+        Random& rng = GlobalRandom();
+        const float roll = rng.Range(0.0f, 360.0f);
+        const float tilt = rng.Range(0.0f, Spread);
+        aim = aim * Quaternion::Euler(0, 0, roll) * Quaternion::Euler(tilt, 0, 0);
+    }
+    return aim;
+}
+
+void WeaponLauncher::Launch(Transform& muzzle) {
+    WeaponObjectPool* pool = UsePool ? WeaponObjectPool::Shared() : nullptr;
+    GameObject* owner = Owner.Alive() ? Owner.Get() : transform()->root()->gameObject();
+    lastShot_.clear();
+    for (int i = 0; i < std::max(ShotsPerFire, 1); ++i) {
+        const Vector3 position = muzzle.position();
+        const Quaternion rotation = AimRotation(muzzle);
+        auto prepare = [&](GameObject& shot) {
+            if (auto* mover = shot.GetComponent<WeaponProjectile>()) mover->Target = Target;
+            CallOnComponents(shot, kOwnerOperation, Arg(Ref<GameObject>(owner)));
+        };
+        GameObject* shot = nullptr;
+        if (pool) {
+            shot = pool->Spawn(Projectile, position, rotation, prepare);
+        } else {
+            // A plain instance wakes as it is made; its first frame (where shots fire) is still ahead.
+            shot = Instantiate(Projectile, position, rotation);
+            prepare(*shot);
+        }
+        lastShot_.push_back(shot);
+    }
+}
+
+bool WeaponLauncher::TryFire() {
+    if (!Projectile) return false;
+    const float now = Time::time();
+    if (hasFired_ && now < lastFireTime_ + FireRate) return false;
+    if (!TargetTags.empty()) {
+        Transform* current = Target.Get();
+        if (!current || !current->gameObject()->activeInHierarchy()) Target = FindTarget();
+    }
+    Transform& muzzle = Muzzle.Alive() ? *Muzzle : *transform();
+    hasFired_ = true;
+    lastFireTime_ = now;
+    ++shotsFired_;
+    Launch(muzzle);
+    return true;
+}
+
+void WeaponLauncher::Fire() {
+    (void)TryFire();
+}
+
+void WeaponLauncher::Update() {
+    if (Automatic && triggerHeld_) (void)TryFire();
+}
+
+void WeaponLauncher::Describe(TypeInfo<WeaponLauncher>& t) {
+    t.Field("Projectile", &WeaponLauncher::Projectile)
+        .Field("FireRate", &WeaponLauncher::FireRate)
+        .Field("Muzzle", &WeaponLauncher::Muzzle)
+        .Field("Target", &WeaponLauncher::Target)
+        .Field("TargetTags", &WeaponLauncher::TargetTags)
+        .Field("TargetRange", &WeaponLauncher::TargetRange)
+        .Field("Spread", &WeaponLauncher::Spread)
+        .Field("ShotsPerFire", &WeaponLauncher::ShotsPerFire)
+        .Field("Automatic", &WeaponLauncher::Automatic)
+        .Field("UsePool", &WeaponLauncher::UsePool)
+        .Field("Owner", &WeaponLauncher::Owner)
+        .Op("Fire", &WeaponLauncher::Fire)
+        .Op("SetTrigger", &WeaponLauncher::SetTrigger)
+        .Op("SetTarget", &WeaponLauncher::SetTarget);
+}
+
+}  // namespace mm

@@ -1,0 +1,176 @@
+#pragma once
+// The weapons package: launchers that fire projectile templates, movers that fly them, and a shared pool
+// that reuses shot and effect objects instead of creating and destroying one per shot.
+//
+// A WeaponLauncher creates its Projectile at the muzzle, pointed at its Target (or straight ahead) with
+// a random cone of Spread degrees, at most once every FireRate seconds. Fire() fires one shot when the
+// rate allows; content binds it to buttons and animation events. With `Automatic` set the launcher fires
+// by itself, at its rate, for as long as its trigger is held (SetTrigger(true) ... SetTrigger(false)),
+// which is how code or an animation state keeps a gun firing. The target is set from outside
+// (SetTarget, or the Target field), or found: with TargetTags listed, an empty or lost target is replaced
+// at each shot by the nearest active object carrying one of the tags within TargetRange.
+//
+// Each shot hears who fired it through its operation "SetOwner" (the shooting object): every component
+// of the shot's object that registers that operation gets it before the shot's first frame (for a
+// pooled shot, before it is enabled again). A WeaponProjectile on it also takes the launcher's target
+// for homing.
+//
+// WeaponObjectPool: one per scene (WeaponObjectPool::Shared() finds it). Spawn hands out an inactive
+// object made earlier from the same template, or makes a new one; every object it makes carries a
+// WeaponPoolEntry, which is on the object before any of its components wake up, so they can find it
+// when they are created. Return switches the object off for reuse; ReturnAfter does it later (scaled
+// time). Without a pool, launchers create plain instances, and shots remove themselves.
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Math.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Reflection.h"
+
+namespace mm {
+
+class GameObject;
+class Prefab;
+class Transform;
+class TypeRegistry;
+class WeaponObjectPool;
+
+/// Registers WeaponLauncher, WeaponProjectile, WeaponObjectPool and WeaponPoolEntry.
+void RegisterWeaponTypes(TypeRegistry& registry);
+
+/// Marks an object that a WeaponObjectPool made and owns; the pool adds it to every object it makes.
+class WeaponPoolEntry : public Behaviour {
+public:
+    Ref<WeaponObjectPool> pool;  ///< the pool the object goes back to
+
+    /// True while the object is handed out (between Spawn and Return).
+    bool Active() const { return inUse_; }
+    /// Gives the object back to its pool now (destroys it when the pool is gone).
+    void Return();
+    /// Gives the object back after `seconds` of scaled time (a later call replaces an earlier one).
+    void ReturnAfter(float seconds);
+
+    void Update() override;
+    static void Describe(TypeInfo<WeaponPoolEntry>& t);
+
+private:
+    friend class WeaponObjectPool;
+    bool inUse_ = false;
+    float returnAt_ = -1;  // game time of a scheduled return; negative: none
+    std::string key_;      // the template the object was made from
+};
+
+/// Shared store of reusable shot and effect objects.
+class WeaponObjectPool : public Behaviour {
+public:
+    int maxPerTemplate = 64;  ///< idle objects kept per template; more returned ones are destroyed
+
+    /// The enabled pool of the active scenes, or null.
+    static WeaponObjectPool* Shared();
+
+    /// Called with an object after it is posed and before it wakes up or is enabled.
+    using Prepare = std::function<void(GameObject&)>;
+
+    /// An object of the template at a world pose, active: a returned one reused, or a new one.
+    /// `prepare` (optional) sets it up before any of its callbacks run. Throws MissingReference when
+    /// the template is empty.
+    GameObject* Spawn(const std::shared_ptr<Prefab>& prefab, Vector3 position, Quaternion rotation,
+                      const Prepare& prepare = {});
+    /// The same for a live object used as a template (copied like Instantiate does).
+    GameObject* Spawn(GameObject* original, Vector3 position, Quaternion rotation, const Prepare& prepare = {});
+    /// Switches the object off for reuse. An object the pool did not make is destroyed.
+    void Return(GameObject* object);
+    /// Returns the object after `seconds` of scaled time.
+    void ReturnAfter(GameObject* object, float seconds);
+
+    /// Idle objects waiting for reuse, over all templates.
+    int idleCount() const;
+    /// Objects made so far (reused ones counted once).
+    int createdCount() const { return created_; }
+
+    void OnDestroy() override;
+    static void Describe(TypeInfo<WeaponObjectPool>& t);
+
+private:
+    GameObject* Take(const std::string& key, Vector3 position, Quaternion rotation, const Prepare& prepare);
+    GameObject* Adopt(GameObject* made, const std::string& key, Vector3 position, Quaternion rotation,
+                      const Prepare& prepare);
+    Transform* Storage();
+
+    std::unordered_map<std::string, std::vector<Ref<GameObject>>> idle_;  // by template
+    Ref<GameObject> storage_;  // inactive holder under which new objects are made
+    int created_ = 0;
+};
+
+/// Moves a shot forward at Speed, optionally turning toward its target. A shot with a dynamic Rigidbody
+/// is given a velocity instead, and the physics flies it.
+class WeaponProjectile : public Behaviour {
+public:
+    float Speed = 80;       ///< metres per second along the shot's forward axis
+    bool Homing = false;    ///< turn toward Target while flying
+    float TurnSpeed = 180;  ///< degrees per second of turning while homing
+    Ref<Transform> Target;  ///< what a homing shot flies at (set by the launcher)
+    float LifeTime = 0;     ///< seconds until the shot is removed (returned or destroyed); 0: never by itself
+
+    void OnEnable() override;
+    void Update() override;
+    void FixedUpdate() override;
+    static void Describe(TypeInfo<WeaponProjectile>& t);
+
+private:
+    void TurnTowardTarget(float dt);
+    float bornAt_ = 0;  // game time of the launch
+};
+
+/// Fires a projectile template at a rate toward a target.
+class WeaponLauncher : public Behaviour {
+public:
+    std::shared_ptr<Prefab> Projectile;   ///< what a shot creates
+    float FireRate = 0.5f;                ///< seconds between two shots
+    Ref<Transform> Muzzle;                ///< where shots start and which way they face; empty: this object
+    Ref<Transform> Target;                ///< what shots are aimed at; empty: straight ahead
+    Vector3 AimOffset{0, 0, 0};           ///< added to the target's position when aiming (e.g. its chest)
+    std::vector<std::string> TargetTags;  ///< tags of objects found as targets when none is set
+    float TargetRange = 200;              ///< metres within which a tagged target is found
+    float Spread = 0;                     ///< degrees of random deviation from the aim
+    int ShotsPerFire = 1;                 ///< projectiles created by one shot
+    bool Automatic = false;               ///< fire by itself while the trigger is held
+    bool UsePool = true;                  ///< take shots from the scene's WeaponObjectPool when there is one
+    Ref<GameObject> Owner;                ///< who fires (sent to each shot); empty: this object's root
+
+    /// Fires one shot when FireRate allows it (and there is a projectile); true when it fired.
+    bool TryFire();
+    /// Fires one shot when FireRate allows it. Bound to buttons and animation events.
+    void Fire();
+    /// Holds (true) or releases (false) the trigger of the automatic mode.
+    void SetTrigger(bool held);
+    /// Aims at this object from now on (null: no target).
+    void SetTarget(GameObject* target);
+    /// The nearest active object tagged with one of TargetTags within TargetRange, or null.
+    Transform* FindTarget() const;
+
+    bool triggerHeld() const { return triggerHeld_; }
+    /// Shots fired so far.
+    int shotsFired() const { return shotsFired_; }
+    /// The objects of the latest shot (empty before the first).
+    const std::vector<Ref<GameObject>>& lastShot() const { return lastShot_; }
+
+    void Update() override;
+    static void Describe(TypeInfo<WeaponLauncher>& t);
+
+private:
+    void Launch(Transform& muzzle);
+    Quaternion AimRotation(const Transform& muzzle) const;
+
+    bool triggerHeld_ = false;
+    bool hasFired_ = false;
+    float lastFireTime_ = 0;
+    int shotsFired_ = 0;
+    std::vector<Ref<GameObject>> lastShot_;
+};
+
+}  // namespace mm
