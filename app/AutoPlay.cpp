@@ -20,6 +20,7 @@
 #include "platform/packages/AdsMediationPanels.h"
 #include "platform/ui/Button.h"
 #include "player/PlayerController.h"
+#include "utilities/ObjectiveTrigger.h"
 
 namespace mm::app {
 namespace {
@@ -232,6 +233,15 @@ void AutoPlayer::Fight(GameObject& form, Form kind) {
             if (d < best) best = d, target = enemy;
         }
     }
+    // An objective point on show comes first: the waves follow the player anyway.
+    for (ObjectiveTrigger* point : Engine::Current().FindObjectsOfType<ObjectiveTrigger>()) {
+        if (!point->done) {
+            target = point->gameObject();
+            best = Vector3::Distance(at, target->transform()->position());
+            break;
+        }
+    }
+    const bool goingToPoint = target && target->GetComponent<ObjectiveTrigger>();
     auto* controller = form.GetComponent<PlayerController>();
     const double now = Time::time();
     if (!target) {
@@ -262,10 +272,25 @@ void AutoPlayer::Fight(GameObject& form, Form kind) {
         }
         return;
     }
+    if (goingToPoint) {
+        if (controller && controller->shootingMode) ToggleShooting(*controller);
+        HoldAxis("Vertical", std::fabs(angle) > 100 ? 0.3f : 1.0f);
+        HoldAxis("Horizontal", steer);
+        HoldButton("FireBullets", false);
+        return;
+    }
     if (controller && best > kShootNear && best < kShootFar && now >= nextShootingAt_) {
         ToggleShooting(*controller);
         shootingUntil_ = now + 4 + random_.Range(0.0f, 3.0f);
         return;
+    }
+    if (now >= nextStatusAt_) {
+        nextStatusAt_ = now + 5;
+        std::ostringstream status;
+        status << "autoplay: " << form.name << " at " << static_cast<int>(at.x) << "," << static_cast<int>(at.z)
+               << ", target " << target->name << " " << static_cast<int>(best) << " m at " << static_cast<int>(angle)
+               << " deg, score " << GameManager::Instance().currentScore;
+        LogInfo(status.str());
     }
     const bool close = best < (kind == Form::Car ? 0.0f : kMeleeReach);
     HoldAxis("Vertical", close ? 0.0f : (std::fabs(angle) > 100 ? 0.3f : 1.0f));

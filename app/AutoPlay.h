@@ -61,6 +61,7 @@ private:
     double nextSwitchAt_ = 0;     // scaled level time of the next form switch
     double shootingUntil_ = 0;    // scaled level time shooting mode ends
     double nextShootingAt_ = 0;   // scaled level time shooting mode may start again
+    double nextStatusAt_ = 0;     // scaled level time of the next status line (debug log)
     int won_ = 0;
     int lost_ = 0;
     int startCoins_ = -1;

@@ -440,7 +440,7 @@ def rig():
          "lineOfSightMask": ["Default"]},
         {"type": "SmoothMouseLook", "enabled": False, "playerObj": ROBOT},
         {"type": "ShakeObject"},
-    ], [obj("Pivot", children=[obj("MainCamera", [{"type": "Camera", "fieldOfView": 60}], tag="MainCamera")])],
+    ], [obj("Pivot", children=[obj("MainCamera", [{"type": "Camera", "fieldOfView": 60}, {"type": "AudioListener"}], tag="MainCamera")])],
         transform=tf((0, 3, -6)))
 
 

@@ -1,34 +1,39 @@
 # A timed war level played to a loss by time: the countdown starts one second below the level's
-# 20 seconds, turns red over the last 15 and ends the level at 00:00; the failure screen shows the
-# reason, nothing is paid, and the game freezes with the sound paused. Retry starts the level afresh.
+# four minutes, turns red over the last 15 seconds and ends the level at 00:00; the failure screen shows
+# the reason, nothing is paid, and the game freezes with the sound paused. Retry starts the level afresh.
+# The robot stands still all along; it is healed up front so the waves cannot end the level first.
 wait 0.1
 click Canvas/ConsentPanel/AcceptButton
 wait-scene MainMenu 5
 call @Session - SelectMode war
-call @Session - SelectLevel 1
+call @Session - SelectLevel 2
 call @Session - LoadScene GamePlay
 wait-scene GamePlay 1
+call Robots/RobotPlayer1/Robot HealthManager ApplyDamage -1000000
 
-expect-text Canvas/TimerPanel/TimerText "00:19"
+expect-text Canvas/TimerPanel/TimerText "03:59"
 expect-active Canvas/TimerPanel true
-expect-text Canvas/InstructionText "Destroy the enemy patrol"
+expect-text Canvas/InstructionText "Score 150 points"
 expect-field LevelController VKR_GameController FinishCount 1
 expect-field @GameManager - Objectives 2
-expect-active Levels/Level1 true
-expect-active Levels/Level1/FinishPoint1 true
-expect-active Levels/Level1/FinishPoint2 false
+expect-active Levels/Level2 true
+expect-active Levels/Level2/FinishPoint1 true
+expect-active Levels/Level2/FinishPoint2 false
 expect-no-log "does not exist"
 expect-active SFXController/CountDown false
 
-wait 5
+wait 110
+expect-text Canvas/TimerPanel/TimerText "02:09"
+expect-active SFXController/CountDown false
+wait 115
 expect-text Canvas/TimerPanel/TimerText "00:14"
 expect-active SFXController/CountDown true
 
 # One objective done: the markers move on, the countdown goes on.
 call LevelController VKRDemo TaskComplete
 expect-text Canvas/InstructionText "Reach the extraction point"
-expect-active Levels/Level1/FinishPoint1 false
-expect-active Levels/Level1/FinishPoint2 true
+expect-active Levels/Level2/FinishPoint1 false
+expect-active Levels/Level2/FinishPoint2 true
 
 wait 13.9
 expect-text Canvas/TimerPanel/TimerText "00:01"
@@ -69,7 +74,7 @@ expect-field @Session - timeScale 1
 expect-field @Session - audioPaused false
 expect-active Canvas/LevelFailed false
 expect-active Canvas/LoadingScreen false
-expect-text Canvas/TimerPanel/TimerText "00:19"
-expect-text Canvas/InstructionText "Destroy the enemy patrol"
+expect-text Canvas/TimerPanel/TimerText "03:59"
+expect-text Canvas/InstructionText "Score 150 points"
 expect-field @GameManager - Objectives 2
 expect-field LevelController VKR_GameController FinishCount 1
