@@ -19,7 +19,10 @@
 #include "platform/input/TouchInput.h"
 #include "platform/packages/AdsMediationPanels.h"
 #include "platform/ui/Button.h"
+#include "gameplay/AnimalController.h"
+#include "player/HealthManager.h"
 #include "player/PlayerController.h"
+#include "player/SmoothMouseLook.h"
 #include "utilities/ObjectiveTrigger.h"
 
 namespace mm::app {
@@ -33,7 +36,7 @@ constexpr double kClickPause = 0.6;
 // Seconds the bot looks at a result screen before leaving it.
 constexpr double kResultPause = 2.5;
 // Melee reach and the band in which shooting mode is worth it, in metres.
-constexpr float kMeleeReach = 2.6f;
+constexpr float kMeleeReach = 1.4f;   // walk in this close: fists reach about a metre
 constexpr float kShootNear = 8.0f;
 constexpr float kShootFar = 35.0f;
 
@@ -220,28 +223,58 @@ void AutoPlayer::OnLevel() {
     if (switcher) SwitchForms(kind);
 }
 
-void AutoPlayer::Fight(GameObject& form, Form kind) {
-    const Vector3 at = form.transform()->position();
+namespace {
+
+// What the bot goes for: spawned enemies first, traffic only when it is close.
+struct Choice {
     GameObject* target = nullptr;
-    float best = 1e30f;
+    float distance = 1e30f;
+};
+
+Choice NearestEnemy(Vector3 at) {
+    Choice best, traffic;
     for (const char* tag : {"Enemy", "EnemyCar"}) {
         for (GameObject* enemy : FindGameObjectsWithTag(tag)) {
             if (!enemy->activeInHierarchy()) continue;
             const EnemyHealthManager* health = enemy->GetComponent<EnemyHealthManager>();
-            if (health && health->dead) continue;
+            if (!health) health = enemy->GetComponentInChildren<EnemyHealthManager>();
+            if (!health || health->dead || health->isBuilding) continue;
             const float d = Vector3::Distance(at, enemy->transform()->position());
-            if (d < best) best = d, target = enemy;
+            Choice& slot = health->TrafficCar ? traffic : best;
+            if (d < slot.distance) slot = {enemy, d};
         }
     }
+    if (!best.target || (traffic.target && traffic.distance < 25 && traffic.distance < best.distance)) return traffic.target ? traffic : best;
+    return best;
+}
+
+// Degrees the view has to turn, left-right and up-down, to look from `from` along `forward` at `to`.
+Vector2 AimError(Vector3 from, Vector3 forward, Vector3 to) {
+    const Vector3 want = (to - from).normalized();
+    Vector3 flatWant{want.x, 0, want.z}, flatNow{forward.x, 0, forward.z};
+    const float yaw = flatWant.sqrMagnitude() > 1e-6f && flatNow.sqrMagnitude() > 1e-6f
+                          ? Vector3::SignedAngle(flatNow, flatWant, Vector3::up())
+                          : 0.0f;
+    const float pitch = (Mathf::Asin(std::clamp(want.y, -1.0f, 1.0f)) - Mathf::Asin(std::clamp(forward.y, -1.0f, 1.0f))) *
+                        Mathf::Rad2Deg;
+    return {yaw, pitch};
+}
+
+}  // namespace
+
+void AutoPlayer::Fight(GameObject& form, Form kind) {
+    const Vector3 at = form.transform()->position();
+    auto [target, best] = NearestEnemy(at);
     // An objective point on show comes first: the waves follow the player anyway.
+    bool goingToPoint = false;
     for (ObjectiveTrigger* point : Engine::Current().FindObjectsOfType<ObjectiveTrigger>()) {
         if (!point->done) {
             target = point->gameObject();
             best = Vector3::Distance(at, target->transform()->position());
+            goingToPoint = true;
             break;
         }
     }
-    const bool goingToPoint = target && target->GetComponent<ObjectiveTrigger>();
     auto* controller = form.GetComponent<PlayerController>();
     const double now = Time::time();
     if (!target) {
@@ -259,44 +292,72 @@ void AutoPlayer::Fight(GameObject& form, Form kind) {
     float angle = 0;
     if (to.sqrMagnitude() > 1e-6f && forward.sqrMagnitude() > 1e-6f) angle = Vector3::SignedAngle(forward, to, Vector3::up());
     const float steer = std::clamp(angle / 45.0f, -1.0f, 1.0f);
+    // Punches only land on enemies on foot; vehicles are shot.
+    const bool onFoot = target->CompareTag("Enemy");
+
+    if (now >= nextStatusAt_) {
+        nextStatusAt_ = now + 5;
+        std::ostringstream status;
+        const HealthManager* health = form.GetComponent<HealthManager>();
+        status << "autoplay: " << form.name << " at " << static_cast<int>(at.x) << "," << static_cast<int>(at.z)
+               << " health " << (health ? static_cast<int>(health->playerHealth) : 0) << ", target " << target->name
+               << " " << static_cast<int>(best) << " m, score " << GameManager::Instance().currentScore;
+        LogInfo(status.str());
+    }
 
     if (controller && controller->shootingMode) {
-        // Aiming: stand, face the target and fire until the time is up or it comes close.
-        HoldAxis("Vertical", 0);
-        HoldAxis("Horizontal", steer);
-        HoldButton("FireBullets", std::fabs(angle) < 20);
-        if (now >= shootingUntil_ || best < kShootNear) {
-            HoldButton("FireBullets", false);
+        Aim(*controller, *target);
+        const bool done = goingToPoint || now >= shootingUntil_ || (onFoot && best < kShootNear) || best > kShootFar;
+        if (done) {
+            HoldAxis("Mouse X", 0);
+            HoldAxis("Mouse Y", 0);
             ToggleShooting(*controller);
-            nextShootingAt_ = now + 10 + random_.Range(0.0f, 10.0f);
+            nextShootingAt_ = now + (onFoot ? 6 + random_.Range(0.0f, 6.0f) : 0.5);
         }
         return;
     }
     if (goingToPoint) {
-        if (controller && controller->shootingMode) ToggleShooting(*controller);
         HoldAxis("Vertical", std::fabs(angle) > 100 ? 0.3f : 1.0f);
         HoldAxis("Horizontal", steer);
         HoldButton("FireBullets", false);
         return;
     }
-    if (controller && best > kShootNear && best < kShootFar && now >= nextShootingAt_) {
+    if (controller && kind == Form::Robot && best < kShootFar && (!onFoot || best > kShootNear) && now >= nextShootingAt_) {
+        ReleaseControls();
         ToggleShooting(*controller);
-        shootingUntil_ = now + 4 + random_.Range(0.0f, 3.0f);
+        shootingUntil_ = now + (onFoot ? 4 + random_.Range(0.0f, 3.0f) : 12);
         return;
-    }
-    if (now >= nextStatusAt_) {
-        nextStatusAt_ = now + 5;
-        std::ostringstream status;
-        status << "autoplay: " << form.name << " at " << static_cast<int>(at.x) << "," << static_cast<int>(at.z)
-               << ", target " << target->name << " " << static_cast<int>(best) << " m at " << static_cast<int>(angle)
-               << " deg, score " << GameManager::Instance().currentScore;
-        LogInfo(status.str());
     }
     const bool close = best < (kind == Form::Car ? 0.0f : kMeleeReach);
     HoldAxis("Vertical", close ? 0.0f : (std::fabs(angle) > 100 ? 0.3f : 1.0f));
     HoldAxis("Horizontal", steer);
-    HoldButton("FireBullets", kind == Form::Robot && best < kMeleeReach * 1.5f);
-    if (kind == Form::Animal && best < 6 && std::fabs(angle) < 30) form.SendMessage("FireAttack", Arg{}, false);
+    HoldButton("FireBullets", kind == Form::Robot && onFoot && best < kMeleeReach * 2.0f);
+    if (kind == Form::Animal && best < 8 && std::fabs(angle) < 30 && now >= nextFireAt_) {
+        nextFireAt_ = now + 1.5;
+        if (auto* animal = form.GetComponent<AnimalController>()) animal->FireAttack();
+    }
+}
+
+void AutoPlayer::Aim(PlayerController& controller, GameObject& target) {
+    Transform* rig = controller.mainCam.Get();
+    if (!rig) return;
+    const auto* look = rig->gameObject()->GetComponent<SmoothMouseLook>();
+    const float sensitivity = look && look->sensitivityAmt > 0 ? look->sensitivityAmt : 1.0f;
+    const Vector2 error = AimError(rig->position(), rig->forward(), target.transform()->position() + Vector3{0, 1, 0});
+    // A share of the error each frame, as a hand on the stick closes in on the mark.
+    HoldAxis("Mouse X", std::clamp(error.x * 0.15f / sensitivity, -3.0f, 3.0f));
+    HoldAxis("Mouse Y", std::clamp(error.y * 0.15f / sensitivity, -3.0f, 3.0f));
+    // Fire while the crosshair is on a live enemy.
+    const double now = Time::time();
+    const GameObject* aimed = controller.Target.Get();
+    const EnemyHealthManager* health = aimed ? aimed->GetComponent<EnemyHealthManager>() : nullptr;
+    if (now < nextFireAt_ || !health || health->dead) return;
+    GameObject* button = controller.FireBulletButton.Get();
+    Button* b = button && button->activeInHierarchy() ? button->GetComponent<Button>() : nullptr;
+    if (b && b->IsClickable()) {
+        PressButton(*button);
+        nextFireAt_ = now + 0.3;
+    }
 }
 
 void AutoPlayer::SwitchForms(Form kind) {
@@ -319,6 +380,8 @@ void AutoPlayer::SwitchForms(Form kind) {
 void AutoPlayer::ReleaseControls() {
     HoldAxis("Vertical", 0);
     HoldAxis("Horizontal", 0);
+    HoldAxis("Mouse X", 0);
+    HoldAxis("Mouse Y", 0);
     HoldButton("FireBullets", false);
 }
 

@@ -15,6 +15,7 @@
 namespace mm {
 class GameObject;
 }
+class PlayerController;
 
 namespace mm::app {
 
@@ -41,6 +42,7 @@ private:
     bool CloseOverlays();
     bool LevelEnded();
     void Fight(GameObject& form, Form kind);
+    void Aim(PlayerController& controller, GameObject& target);
     void SwitchForms(Form kind);
     void ReleaseControls();
     bool Click(const std::string& path);
@@ -61,6 +63,7 @@ private:
     double nextSwitchAt_ = 0;     // scaled level time of the next form switch
     double shootingUntil_ = 0;    // scaled level time shooting mode ends
     double nextShootingAt_ = 0;   // scaled level time shooting mode may start again
+    double nextFireAt_ = 0;       // scaled level time the next shot or breath may go
     double nextStatusAt_ = 0;     // scaled level time of the next status line (debug log)
     int won_ = 0;
     int lost_ = 0;

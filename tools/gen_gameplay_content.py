@@ -1168,7 +1168,7 @@ def animal_form():
     ctl = FORMS_UI + "/AnimalControls"
     return obj("Animal", [
         {"type": "Rigidbody", "mass": 180, "constraints": 80, "angularDrag": 4},
-        box((0.9, 1.5, 2.3), (0, 1.05, 0.1)),
+        box((0.9, 1.5, 2.3), (0, 0.75, 0.1)),  # its bottom at the feet, where the ground ray starts
         {"type": "Animator", "controller": "%s/Animal.controller.json" % ANIM, "applyRootMotion": True},
         {"type": "AnimalController", "Mask": ["Default"], "m_GroundCheckDistance": 0.35, "speedforward": 6,
          "speedTurn": 2.5, "speedRun": 7, "rotationSpeed": 90, "fireParticle": "Animal/Mouth/Fire",
