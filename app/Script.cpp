@@ -35,6 +35,8 @@ constexpr Syntax kSyntax[] = {
     {"expect-active", CommandKind::ExpectActive, 2, 2, "PATH true|false", "the object is active in the hierarchy"},
     {"expect-field", CommandKind::ExpectField, 4, 4, "PATH Component field value",
      "a registered field has this value (numbers within 1e-4)"},
+    {"place", CommandKind::Place, 4, 5, "PATH x y z [yaw]", "move an object there (its body with it), facing yaw degrees"},
+    {"expect-near", CommandKind::ExpectNear, 5, 5, "PATH x y z D", "the object is within D metres of that point"},
     {"screenshot", CommandKind::Screenshot, 1, 1, "FILE", "save a picture of the frame (needs the renderer)"},
     {"quit", CommandKind::Quit, 0, 1, "[code]", "end the run with that exit status (default 0)"},
 };
@@ -113,6 +115,21 @@ bool CheckValues(Command& c, std::string* why) {
                 return false;
             }
             c.flag = a[1] == "true";
+            return true;
+        case CommandKind::Place:
+        case CommandKind::ExpectNear:
+            for (size_t i = 1; i < a.size(); ++i) {
+                auto v = ParseNumber(a[i]);
+                if (!v) {
+                    *why = "expected a number, not '" + a[i] + "'";
+                    return false;
+                }
+                c.numbers.push_back(*v);
+            }
+            if (c.kind == CommandKind::ExpectNear && c.numbers[3] < 0) {
+                *why = "the distance must not be negative";
+                return false;
+            }
             return true;
         case CommandKind::Quit: {
             if (a.empty()) return true;

@@ -25,6 +25,8 @@ enum class CommandKind {
     ExpectText,    ///< expect-text PATH "value"
     ExpectActive,  ///< expect-active PATH true|false
     ExpectField,   ///< expect-field PATH Component field value
+    Place,         ///< place PATH x y z [yaw]
+    ExpectNear,    ///< expect-near PATH x y z distance
     Screenshot,    ///< screenshot FILE
     Quit,          ///< quit [code]
 };
@@ -44,6 +46,7 @@ struct Command {
     float value = 0;                       ///< axis: the value held
     bool flag = false;                     ///< button / key: true for down; expect-active: the expected flag
     int code = 0;                          ///< quit: the exit status
+    std::vector<double> numbers;           ///< place / expect-near: the coordinates (and yaw or distance)
 };
 
 /// A whole parsed script.

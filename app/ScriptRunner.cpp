@@ -268,6 +268,28 @@ ScriptRunner::Step ScriptRunner::Execute(const Command& c) {
             return Fail(std::string("expected ") + a[0] + " " + want + ", found it " + (c.flag ? "inactive" : "active"));
         }
 
+        case CommandKind::Place: {
+            GameObject* go = FindObject(a[0]);
+            if (!go) return Fail("no object " + a[0]);
+            const auto& n = c.numbers;
+            go->transform()->SetPosition({float(n[0]), float(n[1]), float(n[2])});
+            if (n.size() > 3) go->transform()->SetEulerAngles({0, float(n[3]), 0});
+            return Step::Done;
+        }
+
+        case CommandKind::ExpectNear: {
+            GameObject* go = FindObject(a[0]);
+            if (!go) return Fail("expected " + a[0] + " near a point, found no object " + a[0]);
+            const auto& n = c.numbers;
+            const Vector3 at = go->transform()->position();
+            const float d = Vector3::Distance(at, {float(n[0]), float(n[1]), float(n[2])});
+            if (d <= n[3]) return Step::Done;
+            std::ostringstream found;
+            found << std::fixed << std::setprecision(2) << at.x << " " << at.y << " " << at.z << " (" << d << " m away)";
+            return Fail("expected " + a[0] + " within " + a[4] + " m of " + a[1] + " " + a[2] + " " + a[3] + ", found it at " +
+                        found.str());
+        }
+
         case CommandKind::ExpectField: {
             Target t;
             std::string why;

@@ -196,6 +196,8 @@ TEST_F(ScriptRunnerTest, FailingLinesSayWhatWasExpectedAndFound) {
         {"expect-text Canvas/Gone \"x\"", "expected text \"x\" at Canvas/Gone, found no object Canvas/Gone"},
         {"expect-text Canvas \"x\"", "expected text \"x\" at Canvas, found no Text there"},
         {"click Canvas/Gone", "no object Canvas/Gone"},
+        {"place Canvas/Gone 1 2 3", "no object Canvas/Gone"},
+        {"expect-near Hud 3 0 4 4.9", "expected Hud within 4.9 m of 3 0 4, found it at 0.00 0.00 0.00 (5.00 m away)"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Run(c.line), 1) << c.line;
@@ -205,6 +207,11 @@ TEST_F(ScriptRunnerTest, FailingLinesSayWhatWasExpectedAndFound) {
     EXPECT_EQ(Run("expect-scene Untitled\nexpect-scene Elsewhere\ncall Canvas ScriptProbe Add 1\n"), 1);
     EXPECT_EQ(failure, "t.mms:2: expected scene Elsewhere, found Untitled");
     EXPECT_EQ(root->count, 0);
+}
+
+TEST_F(ScriptRunnerTest, PlaceMovesAnObjectAndExpectNearReadsWhereItIs) {
+    EXPECT_EQ(Run("place Hud 10 0 -4 90\nexpect-near Hud 10 0 -4 0.001\nexpect-near Hud 13 0 0 5\n"), 0) << failure;
+    EXPECT_NEAR(hud->transform()->eulerAngles().y, 90.0f, 1e-3f);
 }
 
 TEST_F(ScriptRunnerTest, ActiveMeansActiveInTheHierarchy) {
