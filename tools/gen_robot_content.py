@@ -364,11 +364,16 @@ def robot_object(index, spec):
     return robot
 
 
-def button(name, extra=None, active=True, pos=(0, 0), size=(140, 140)):
+def button(name, extra=None, active=True, pos=(0, 0), size=(140, 140), caption=None, children=None):
     comps = [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": list(pos),
               "sizeDelta": list(size)},
              {"type": "Image", "color": [1, 1, 1, 0.6]}]
-    return obj(name, comps + (extra or []), active=active, layer=5)
+    kids = list(children or [])
+    if caption:
+        kids.insert(0, obj("Label", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                     {"type": "Text", "text": caption, "fontSize": 22, "alignment": "MiddleCenter",
+                                      "color": "#1d2733", "bold": True, "raycastTarget": False}], layer=5))
+    return obj(name, comps + (extra or []), kids or None, active=active, layer=5)
 
 
 def cooldown(button_name, kind):
@@ -395,26 +400,29 @@ def controls(spec):
     return obj("RobotControls", [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay"},
                                  {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
                [
-                   button("PunchButton", [fire], pos=(-160, 160)),
+                   button("PunchButton", [fire], pos=(-160, 160), caption="Sword" if spec.get("attack") == "Sword" else "Punch"),
                    button("FireBulletButton", [fire, {"type": "Button", "onClick": [
                        {"target": ROBOT, "component": "PlayerController", "op": "ShootBullet"}]}],
-                          active=False, pos=(-160, 160)),
+                          active=False, pos=(-160, 160), caption="Fire"),
                    button("FireModeButton", [{"type": "Button", "onClick": [
                        {"target": ROBOT, "component": "PlayerController", "op": "GroundShootingMode"}]}],
-                          pos=(-330, 120), size=(100, 100)),
+                          pos=(-330, 120), size=(100, 100), caption="Gun"),
                    button("SpecialButton", [{"type": "Button", "onClick": [
                        {"target": ROBOT, "component": "PlayerController", "op": "SpecialAttack"},
                        {"target": UI + "/SpecialButton/Cooldown", "component": "CountDown", "op": "StartTimer", "arg": 6}]}],
-                          pos=(-330, 260), size=(110, 110)) | {"children": [cooldown("SpecialButton", "CountDown")]},
+                          pos=(-330, 260), size=(110, 110), caption="Special",
+                          children=[cooldown("SpecialButton", "CountDown")]),
                    button("StompButton", [{"type": "Button", "onClick": [
                        {"target": ROBOT, "component": "PlayerController", "op": "SpecialAttack",
                         "arg": stomp_special(spec)},
                        {"target": UI + "/StompButton/Cooldown", "component": "CountDownStomp", "op": "StartTimer",
                         "arg": 8}]}],
-                          pos=(-160, 330), size=(110, 110)) | {"children": [cooldown("StompButton", "CountDownStomp")]},
-                   button("MissileButton", [{"type": "Button"}], active=False, pos=(-330, 400), size=(100, 100)),
+                          pos=(-160, 330), size=(110, 110), caption="Stomp",
+                          children=[cooldown("StompButton", "CountDownStomp")]),
+                   button("MissileButton", [{"type": "Button"}], active=False, pos=(-330, 400), size=(100, 100), caption="Missile"),
                    button("TransformButton", [{"type": "Button"}], pos=(-80, 500), size=(100, 100)),
-                   button("JumpButton", [{"type": "TouchButton", "buttonName": "Jump"}], pos=(-330, 40), size=(110, 110)),
+                   button("JumpButton", [{"type": "TouchButton", "buttonName": "Jump"}], pos=(-330, 40), size=(110, 110),
+                          caption="Jump"),
                    obj("Joystick", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
                                      "anchoredPosition": [200, 200], "sizeDelta": [260, 260]},
                                     {"type": "Image", "color": [1, 1, 1, 0.3]},
