@@ -2,6 +2,8 @@
 // pointed at it before the scene's first frame.
 #include <gtest/gtest.h>
 
+#include "FormsFixture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +28,6 @@
 #include "platform/services/Settings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "tests/TempFolder.h"
 
 using namespace mm;
 
@@ -34,16 +35,9 @@ namespace {
 
 constexpr int kRobots = 4;
 
-class FormsLineupTest : public ::testing::Test {
+class FormsLineupTest : public FormsTest {
 protected:
     FormsLineupTest() {
-        SetLogToStderr(false);
-        ClearLogHistory();
-        App().SetDataFolder(data.path().string());
-        app::RegisterAllTypes(Types());
-        GameManager::ResetForTests();
-        Time::SetTimeScale(1);
-        RenderSettings::Reset();
 
         GameObject* host = engine.CreateObject("GamePlay");
         manager = host->AddComponent<GamePlayManager>();
@@ -68,11 +62,6 @@ protected:
             entries.push_back(e);
         }
     }
-    ~FormsLineupTest() override {
-        RenderSettings::Reset();
-        App().Reset();
-    }
-
     GameObject* Inactive(const std::string& name) {
         GameObject* go = engine.CreateObject(name);
         go->SetActive(false);
@@ -101,8 +90,6 @@ protected:
         return false;
     }
 
-    test::TempFolder data;
-    Engine engine;
     GamePlayManager* manager = nullptr;
     Enemy_Wave_Spawner* spawner = nullptr;
     Transformation* switcher = nullptr;

@@ -2,6 +2,8 @@
 // and the one-time intro before play starts.
 #include <gtest/gtest.h>
 
+#include "FormsFixture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,7 +25,6 @@
 #include "platform/services/Settings.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "tests/TempFolder.h"
 
 using namespace mm;
 
@@ -35,16 +36,9 @@ std::shared_ptr<Material> Mat(const std::string& name) {
 
 /// A gameplay scene in code: the five dressed objects with their authored materials, the set-up
 /// component and everything it switches on.
-class FormsSetUpTest : public ::testing::Test {
+class FormsSetUpTest : public FormsTest {
 protected:
     FormsSetUpTest() {
-        SetLogToStderr(false);
-        ClearLogHistory();
-        App().SetDataFolder(data.path().string());
-        app::RegisterAllTypes(Types());
-        GameManager::ResetForTests();
-        Time::SetTimeScale(1);
-        RenderSettings::Reset();
         for (int i = 0; i < 3; ++i) {
             robotSkins.push_back(Texture::Solid("robot" + std::to_string(i), Color::white()));
             animalSkins.push_back(Texture::Solid("animal" + std::to_string(i), Color::white()));
@@ -111,11 +105,6 @@ protected:
         manager->minimapObj = minimapCanvas->gameObject();
         manager->robotCam = robotCam;
     }
-    ~FormsSetUpTest() override {
-        RenderSettings::Reset();
-        App().Reset();
-    }
-
     GameObject* Child(GameObject* parent, const std::string& name) {
         GameObject* c = engine.CreateObject(name);
         c->transform()->SetParent(parent->transform(), false);
@@ -137,8 +126,6 @@ protected:
     /// Play has started: UI, minimap and robot camera on.
     bool Playing() const { return canvas->activeSelf() && minimapCanvas->enabled() && robotCam->activeSelf(); }
 
-    test::TempFolder data;
-    Engine engine;
     GamePlayManager* manager = nullptr;
     GameObject *robot = nullptr, *bystander = nullptr, *animal = nullptr, *car = nullptr;
     GameObject *toAnimal = nullptr, *toCar = nullptr, *cannon = nullptr;

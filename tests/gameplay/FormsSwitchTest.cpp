@@ -2,6 +2,8 @@
 // time, with the health carried over and the arriving form's camera, controls and buttons.
 #include <gtest/gtest.h>
 
+#include "FormsFixture.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +32,6 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Sprite.h"
 #include "player/HealthManager.h"
-#include "tests/TempFolder.h"
 
 using namespace mm;
 
@@ -62,16 +63,10 @@ std::shared_ptr<AnimatorController> ModelController() {
     return controller;
 }
 
-class FormsSwitchTest : public ::testing::Test {
+class FormsSwitchTest : public FormsTest {
 protected:
     FormsSwitchTest() {
-        SetLogToStderr(false);
-        ClearLogHistory();
-        App().SetDataFolder(data.path().string());
-        app::RegisterAllTypes(Types());
         animation::AddSubsystems(engine);
-        GameManager::ResetForTests();
-        Time::SetTimeScale(1);
 
         sw = engine.CreateObject("Switcher")->AddComponent<Transformation>();
         for (Form f : {Form::Robot, Form::Car, Form::Animal}) {
@@ -122,8 +117,6 @@ protected:
         engine.RunFrames(1);
     }
 
-    ~FormsSwitchTest() override { App().Reset(); }
-
     GameObject* Model(const std::string& name) {
         GameObject* m = engine.CreateObject(name);
         m->AddComponent<Animator>()->SetController(ModelController());
@@ -164,8 +157,6 @@ protected:
     }
     static Sprite* Icon(GameObject* button) { return button->GetComponent<Image>()->sprite.get(); }
 
-    test::TempFolder data;
-    Engine engine;
     Transformation* sw = nullptr;
     std::vector<GameObject*> forms, cameras, controls;
     CanvasGroup* joystickGroup = nullptr;
