@@ -252,10 +252,12 @@ def textures():
 def icon(kind):
     """Switch-button icons drawn as simple silhouettes on a round badge."""
     size = 64
-    badge = {"car": (231, 76, 60), "robot": (52, 152, 219), "animal": (39, 174, 96)}[kind]
+    badge = {"car": (231, 76, 60), "robot": (52, 152, 219), "animal": (39, 174, 96), "failed": (192, 57, 43)}[kind]
 
     def inside(x, y):
         u, v = x / size, y / size
+        if kind == "failed":  # a cross: the level's game-over reason
+            return 0.25 < u < 0.75 and 0.25 < v < 0.75 and (abs(u - v) < 0.08 or abs(u + v - 1) < 0.08)
         if kind == "car":
             body = 0.15 < u < 0.85 and 0.45 < v < 0.65
             cabin = 0.3 < u < 0.68 and 0.3 < v < 0.46
@@ -1453,7 +1455,7 @@ def layers():
 
 if __name__ == "__main__":
     textures()
-    for kind in ("car", "robot", "animal"):
+    for kind in ("car", "robot", "animal", "failed"):
         icon(kind)
     materials()
     models()
