@@ -125,8 +125,9 @@ std::string UsageText() {
     std::string out =
         "usage: mechmorph [options]\n"
         "\n"
-        "Plays mechmorph. Without --headless the game opens a window (OpenGL 3.3); Escape or closing the\n"
-        "window quits, F11 switches to full screen. Without a display it says so and runs headless (for 10\n"
+        "Plays mechmorph. Without --headless the game opens a window (OpenGL 3.3); closing it quits, Escape\n"
+        "goes back (pauses a level; on the main menu it asks whether to quit), F11 switches to full\n"
+        "screen. Without a display it says so and runs headless (for 10\n"
         "seconds of simulated time when neither --script nor --seconds is given).\n"
         "\n"
         "options:\n"

@@ -4,9 +4,11 @@
 #include <sstream>
 
 #include "app/AutoPlay.h"
+#include "app/BackKey.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/RenderSubsystem.h"
 #include "platform/services/Application.h"
 
@@ -57,6 +59,8 @@ int HeadlessDriver::Loop(ScriptRunner* script, std::optional<double> seconds) {
         }
         engine_.Frame(hooks_ ? hooks_->BeforeFrame(frameSeconds_) : frameSeconds_);
         if (hooks_) hooks_->AfterFrame();
+        // A phone's back key is handled by the screens themselves; on a desktop Escape stands in for it.
+        if (App().platform() != RuntimePlatform::Android && Input::GetKeyDown(KeyCode::Escape)) GoBack();
         if (!screenshotFile_.empty() && ++frames >= screenshotFrames_) {
             std::string why;
             if (!render::SaveScreenshot(screenshotFile_, &why)) {

@@ -34,7 +34,6 @@ double WindowHooks::BeforeFrame(double /*simulatedSeconds*/) {
                 window_.ToggleFullscreen();
                 input::SetScreenSize(window_.width(), window_.height());
             }
-            if (e.key.keysym.sym == SDLK_ESCAPE && App().platform() != RuntimePlatform::Android) App().Quit(0);
         }
     }
     const unsigned long long now = SDL_GetPerformanceCounter();
