@@ -866,7 +866,7 @@ def prefabs():
     # Enemies. Each carries a world-space health bar above it.
     def bar(height, width=1.4):
         return obj("HealthBar", [{"type": "Canvas", "renderMode": "WorldSpace"},
-                                 rect((0.5, 0.5), (0.5, 0.5), (0, 0), (140, 16))],
+                                 rect((0.5, 0.5), (0.5, 0.5), (0, 0), (140, 16)), {"type": "FaceCamera"}],
                    [ui("Back", [rect((0, 0), (1, 1)), {"type": "Image", "color": "#000000b0"}]),
                     ui("Fill", [rect((0, 0), (1, 1), (0, 0), (-4, -4)),
                                 {"type": "Image", "color": "#e74c3c", "imageType": "Filled", "fillMethod": "Horizontal"}])],

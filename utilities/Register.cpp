@@ -2,6 +2,7 @@
 
 #include "platform/core/Reflection.h"
 #include "utilities/Destroy.h"
+#include "utilities/FaceCamera.h"
 #include "utilities/ObjectiveTrigger.h"
 #include "utilities/SceneMarkers.h"
 #include "utilities/Waypoints.h"
@@ -16,6 +17,7 @@ void RegisterTypes(TypeRegistry& registry) {
     registry.Register<CamStats>("CamStats");
     registry.Register<ObjectSpawner>("ObjectSpawner");
     registry.Register<ObjectiveTrigger>("ObjectiveTrigger");
+    registry.Register<FaceCamera>("FaceCamera");
 }
 
 }  // namespace mm::utilities

@@ -9,7 +9,9 @@
 #include "platform/physics/Register.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Register.h"
+#include "platform/render/Camera.h"
 #include "utilities/Destroy.h"
+#include "utilities/FaceCamera.h"
 #include "utilities/Register.h"
 #include "utilities/Waypoints.h"
 
@@ -128,6 +130,37 @@ TEST_F(UtilitiesTest, RiderWithoutAUsableRouteStopsWithAnError) {
         EXPECT_EQ(r->transform()->position(), mm::Vector3::zero());
         mm::DestroyImmediate(r->gameObject());
         if (route) mm::DestroyImmediate(route);
+    }
+}
+
+}  // namespace
+}  // namespace utiltest
+
+namespace utiltest {
+namespace {
+
+// A sign over an enemy turns its back to the camera, so its face is what the camera sees, and stays upright.
+TEST(FaceCameraTest, TurnsToTheMainCameraAboutTheVertical) {
+    mm::SetLogToStderr(false);
+    mm::render::RegisterTypes(mm::Types());
+    mm::utilities::RegisterTypes(mm::Types());
+    mm::Engine engine;
+    mm::GameObject* cam = engine.CreateObject("Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<mm::Camera>();
+    mm::GameObject* sign = engine.CreateObject("HealthBar");
+    sign->transform()->SetPosition({0, 0, 10});
+    sign->AddComponent<FaceCamera>();
+    struct Case {
+        mm::Vector3 camera, forward;
+    };
+    for (const Case& c : {Case{{0, 0, 0}, {0, 0, 1}}, Case{{10, 5, 10}, {-1, 0, 0}}, Case{{0, 30, 20}, {0, 0, -1}}}) {
+        cam->transform()->SetPosition(c.camera);
+        engine.RunFrames(1);
+        const mm::Vector3 f = sign->transform()->forward();
+        EXPECT_NEAR(f.x, c.forward.x, 1e-4f);
+        EXPECT_NEAR(f.y, c.forward.y, 1e-4f);
+        EXPECT_NEAR(f.z, c.forward.z, 1e-4f);
     }
 }
 
