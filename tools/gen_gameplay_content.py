@@ -948,9 +948,10 @@ def prefabs():
     for name, mdl in (("Building", "Building"), ("BuildingWarm", "BuildingWarm")):
         out[name] = prefab(name, {"object": obj(name, [
             renderer(mdl),
+            # The standing building's own shape is its collider, for physics and the explosions that can
+            # bring it down; it goes with the building when it collapses.
             {"type": "MeshCollider"},
-            # The solid shape of the standing building, for physics and the explosions that can bring it down.
-            box((1, 1, 1), (0, 0.5, 0)),
+            {"type": "MeshColliderSource"},
             {"type": "NavMeshObstacle", "shape": "Box", "center": [0, 0.5, 0], "size": [1.05, 1, 1.05]},
             {"type": "EnemyHealthManager", "Health": 300, "TotalHealth": 300, "isBuilding": True, "destSound": CLICK},
         ], [obj("Collapsed", [renderer("BuildingCollapsed")], active=False)], tag="Building")})

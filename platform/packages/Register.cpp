@@ -4,6 +4,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/packages/AdsMediation.h"
 #include "platform/packages/AdsMediationPanels.h"
+#include "platform/packages/MeshColliderSource.h"
 #include "platform/packages/MiniMap.h"
 #include "platform/packages/ParticleCollision.h"
 #include "platform/packages/SwordTrail.h"
@@ -21,6 +22,7 @@ void RegisterTypes(TypeRegistry& registry) {
     RegisterMiniMapTypes(registry);
     registry.Register<SwordTrail>("SwordTrail");
     registry.Register<ParticleCollision>("ParticleCollision");
+    registry.Register<MeshColliderSource>("MeshColliderSource");
     RegisterWeaponTypes(registry);
 }
 
