@@ -208,6 +208,11 @@ void AutoPlayer::OnLevel() {
         }
     }
     if (Time::timeScale() == 0) return;
+    // The intro fly-over: the controls come with the gameplay UI.
+    if (GameObject* ui = Engine::Current().FindByPath("GameUI", true); ui && !ui->activeInHierarchy()) {
+        ReleaseControls();
+        return;
+    }
 
     Transformation* switcher = FindObjectOfType<Transformation>();
     GameObject* form = switcher ? switcher->currentPlayer.Get() : nullptr;
