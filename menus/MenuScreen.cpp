@@ -3,7 +3,9 @@
 #include <charconv>
 
 #include "framework/GameManager.h"
+#include "framework/VKR_AdsManager.h"
 #include "platform/audio/AudioListener.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/input/Input.h"
 #include "platform/services/Application.h"
@@ -29,6 +31,16 @@ std::optional<int> ParseLevelNumber(std::string_view name) {
     const auto [end, error] = std::from_chars(name.data(), name.data() + name.size(), value);
     if (error != std::errc() || end != name.data() + name.size()) return std::nullopt;
     return value;
+}
+
+Routine LoadNextBehindLoadingScreen(bool loadingSequence, int sequenceId, Scenes next,
+                                    std::shared_ptr<AsyncOperation>& async) {
+    if (loadingSequence) {
+        VKR_AdsManager::ShowInterstitial(sequenceId);
+        co_await WaitForSeconds(3);
+    }
+    async = SceneManager::LoadSceneAsync(SceneName(next));
+    co_await WaitForAsync(async);
 }
 
 void SetShown(const Ref<GameObject>& object, bool shown) {

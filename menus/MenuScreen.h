@@ -1,12 +1,16 @@
 #pragma once
 // Small pieces the menu screens share: the sound switch, the phone's back key, the loading bar rule and
 // reading a level number from an object name.
+#include <memory>
 #include <optional>
 #include <string_view>
 
+#include "framework/Scenes.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Routine.h"
 
 namespace mm {
+class AsyncOperation;
 class GameObject;
 }
 
@@ -25,6 +29,11 @@ float LoadingFill(float progress);
 /// The level number an object name stands for: a decimal integer ("7", "+7" or "-7"), nothing else; no
 /// value for any other name (spaces, letters, an empty name, a number beyond int).
 std::optional<int> ParseLevelNumber(std::string_view name);
+
+/// The level start of the selection screens: with `loadingSequence`, the interstitial of `sequenceId` and
+/// 3 s of scaled time; then the asynchronous load of `next`, kept in `async` for the loading bar.
+Routine LoadNextBehindLoadingScreen(bool loadingSequence, int sequenceId, Scenes next,
+                                    std::shared_ptr<AsyncOperation>& async);
 
 /// Shows or hides a design-time object; an unset or destroyed reference throws MissingReference, which
 /// ends the calling callback as a missing design-time reference does everywhere in the game.

@@ -112,12 +112,7 @@ void VKR_LevelSelection::PlayLevel(int level) {
 
 mm::Routine VKR_LevelSelection::LevelStart() {
     starting_ = true;
-    if (LoadingSequence) {
-        ShowAds(LoadingSequenceID);
-        co_await mm::WaitForSeconds(3);
-    }
-    async = mm::SceneManager::LoadSceneAsync(SceneName(NextScene));
-    co_await mm::WaitForAsync(async);
+    return mm::menus::LoadNextBehindLoadingScreen(LoadingSequence, LoadingSequenceID, NextScene, async);
 }
 
 void VKR_LevelSelection::BackBtn() {

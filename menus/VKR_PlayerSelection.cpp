@@ -167,12 +167,7 @@ void VKR_PlayerSelection::SelectSky(int index) {
 
 mm::Routine VKR_PlayerSelection::LevelStart() {
     starting_ = true;
-    if (LoadingSequence) {
-        ShowAds(LoadingSequenceID);
-        co_await mm::WaitForSeconds(3);
-    }
-    async = mm::SceneManager::LoadSceneAsync(SceneName(NextScene));
-    co_await mm::WaitForAsync(async);
+    return mm::menus::LoadNextBehindLoadingScreen(LoadingSequence, LoadingSequenceID, NextScene, async);
 }
 
 void VKR_PlayerSelection::BackBtn() {
