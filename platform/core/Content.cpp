@@ -151,6 +151,18 @@ Json LoadContentJson(const std::string& relPath) { return *SharedJson(relPath); 
 
 const Json& ContentJson(const std::string& relPath) { return *SharedJson(relPath); }
 
+Json ReadJsonFile(const std::filesystem::path& file, const std::string& name, const std::string& what) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw ContentError(name + ": the " + what + " cannot be read");
+    std::stringstream text;
+    text << in.rdbuf();
+    try {
+        return Json::parse(text.str());
+    } catch (const Json::parse_error& e) {
+        throw ContentError(name + ": not valid JSON (" + e.what() + ")");
+    }
+}
+
 void ClearContentCache() { Cache().clear(); }
 
 std::vector<BuildEntry> LoadBuildList() {

@@ -197,17 +197,7 @@ InputConfig InputConfig::FromJson(const Json& j, const std::string& file) {
 }
 
 InputConfig InputConfig::LoadFile(const std::filesystem::path& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(name + ": the input configuration cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    Json j;
-    try {
-        j = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw ContentError(name + ": not valid JSON (" + e.what() + ")");
-    }
-    return FromJson(j, name);
+    return FromJson(ReadJsonFile(file, name, "input configuration"), name);
 }
 
 InputConfig InputConfig::LoadContent() {

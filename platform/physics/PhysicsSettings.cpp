@@ -1,7 +1,6 @@
 // Reading the world settings of config/physics.json.
-#include <fstream>
-#include <sstream>
 
+#include "platform/core/Content.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -60,17 +59,7 @@ PhysicsSettings PhysicsSettings::FromJson(const Json& j, const std::string& file
 }
 
 PhysicsSettings PhysicsSettings::LoadFile(const std::filesystem::path& file, const std::string& name) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) throw ContentError(name + ": the physics settings cannot be read");
-    std::stringstream text;
-    text << in.rdbuf();
-    Json j;
-    try {
-        j = Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
-        throw ContentError(name + ": not valid JSON (" + e.what() + ")");
-    }
-    return FromJson(j, name);
+    return FromJson(ReadJsonFile(file, name, "physics settings"), name);
 }
 
 }  // namespace mm
