@@ -16,8 +16,8 @@ import json
 import math
 import os
 import random
-import struct
-import zlib
+
+from make_render_textures import write_png as png_file
 
 CONTENT = "content"
 SCENE = "scenes/GamePlay.json"
@@ -73,20 +73,10 @@ def dumps(value, indent=0):
 
 
 def write_png(path, width, height, pixel):
-    """A small RGBA picture; pixel(x, y) gives (r, g, b, a) with y from the top."""
-    rows = b""
-    for y in range(height):
-        rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
-
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
-
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b"")
+    """A small RGBA picture under content; pixel(x, y) gives (r, g, b, a) with y from the top."""
     full = os.path.join(CONTENT, path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
-    with open(full, "wb") as f:
-        f.write(png)
+    png_file(full, width, height, pixel)
 
 
 # ---------------------------------------------------------------- object helpers

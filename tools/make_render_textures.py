@@ -7,6 +7,7 @@ import zlib
 
 
 def write_png(path, width, height, pixel):
+    """A small RGBA picture at `path`; pixel(x, y) gives (r, g, b, a) with y from the top."""
     rows = b""
     for y in range(height):
         rows += b"\x00" + b"".join(bytes(pixel(x, y)) for x in range(width))
