@@ -10,6 +10,7 @@
 #include "platform/input/TouchLookArea.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
+#include "tests/platform/ui/MouseEvents.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace mm::test {
@@ -25,21 +26,7 @@ protected:
     ~PointerTest() override { input::SetScreenSize(1280, 720); }
 
     // The mouse as SDL reports it: window pixels from the top-left corner.
-    static void Send(Uint32 type, int x, int y, int dx = 0, int dy = 0) {
-        SDL_Event e{};
-        e.type = type;
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = x;
-            e.motion.y = y;
-            e.motion.xrel = dx;
-            e.motion.yrel = dy;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = x;
-            e.button.y = y;
-        }
-        input::HandleSdlEvent(e);
-    }
+    static void Send(Uint32 type, int x, int y, int dx = 0, int dy = 0) { test::SendMouse(type, x, y, dx, dy); }
     // A click at a point given from the bottom-left (as the layout is written), a frame each way.
     void Click(float x, float y) {
         const int top = static_cast<int>(input::ScreenSize().y - y);

@@ -6,6 +6,7 @@
 #include "platform/input/InputSubsystem.h"
 #include "platform/input/SdlDevices.h"
 #include "platform/ui/ScrollRect.h"
+#include "tests/platform/ui/MouseEvents.h"
 #include "tests/platform/ui/UiFixture.h"
 
 namespace mm::test {
@@ -36,18 +37,7 @@ protected:
     // The mouse as SDL reports it (rows from the top); each call is one frame. Points are given from
     // the bottom-left, as the layout is written.
     static void Send(Uint32 type, float x, float y) {
-        SDL_Event e{};
-        e.type = type;
-        const int px = static_cast<int>(x), py = static_cast<int>(720 - y);
-        if (type == SDL_MOUSEMOTION) {
-            e.motion.x = px;
-            e.motion.y = py;
-        } else {
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = px;
-            e.button.y = py;
-        }
-        input::HandleSdlEvent(e);
+        test::SendMouse(type, static_cast<int>(x), static_cast<int>(720 - y));
     }
     void Press(float x, float y) {
         Send(SDL_MOUSEMOTION, x, y);
