@@ -61,6 +61,9 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
     impl_->broadphase.getOverlappingPairCache()->setOverlapFilterCallback(&impl_->filter);
     impl_->world.setForceUpdateAllAabbs(false);
     impl_->world.getSolverInfo().m_numIterations = kSolverIterations;
+    // Friction works along two fixed axes of each contact plane, not along the sliding direction: piles
+    // settle instead of jostling, and a busy pile keeps half the contacts to solve.
+    impl_->world.getSolverInfo().m_solverMode |= SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
     impl_->world.setGravity(ToBt(settings_.gravity));
 }
 
