@@ -26,6 +26,7 @@
 #include "platform/input/Register.h"
 #include "platform/input/TouchInput.h"
 #include "platform/physics/Collider.h"
+#include "platform/packages/Register.h"
 #include "platform/physics/Register.h"
 #include "platform/render/Register.h"
 #include "platform/ui/Register.h"
@@ -92,6 +93,7 @@ struct RobotScene {
         physics::RegisterTypes(types);
         animation::RegisterTypes(types);
         render::RegisterTypes(types);
+        packages::RegisterTypes(types);
         player::RegisterTypes(types);
         utilities::RegisterTypes(types);
         engine.AddSubsystem<CountGate>(false);
