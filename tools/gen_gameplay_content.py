@@ -25,6 +25,7 @@ MODELS = "models"
 MATS = "materials"
 TEX = "textures"
 ICONS = TEX + "/icons"
+BUTTON_FACE = ICONS + "/ButtonRound.png"
 PREFABS = "prefabs/gameplay"
 ANIM = "animation/gameplay"
 CLIPS = ANIM + "/clips"
@@ -177,6 +178,8 @@ def label(value, size=24):
 
 def button(name, anchor, pos, size, ops, color="#ffffff99", caption=None, sprite=None, extra=None, active=True):
     image = {"type": "Image", "color": color}
+    # Square buttons without a picture of their own are round action buttons.
+    sprite = sprite or (BUTTON_FACE if size[0] == size[1] else None)
     if sprite:
         image["sprite"] = sprite
         image["preserveAspect"] = True
@@ -196,8 +199,9 @@ def op(target, component, name, arg=None):
 
 def stick(parent, name, anchor, pos, size=260, horizontal="Horizontal", vertical="Vertical", extra=None):
     knob = ui("Knob", [rect((0.5, 0.5), (0.5, 0.5), (0, 0), (size * 0.4, size * 0.4)),
-                       {"type": "Image", "color": "#ffffffb0", "raycastTarget": False}])
-    return ui(name, [rect(anchor, anchor, pos, (size, size)), {"type": "Image", "color": "#ffffff40"}] + (extra or []) +
+                       {"type": "Image", "color": "#ffffffb0", "sprite": BUTTON_FACE, "raycastTarget": False}])
+    return ui(name, [rect(anchor, anchor, pos, (size, size)),
+                     {"type": "Image", "color": "#ffffff40", "sprite": BUTTON_FACE}] + (extra or []) +
               [{"type": "TouchJoystick", "horizontalAxis": horizontal, "verticalAxis": vertical,
                 "handle": {"path": parent + "/" + name + "/Knob", "component": "RectTransform"}}], [knob])
 
@@ -277,6 +281,23 @@ def icon(kind):
         return badge + (235,)
 
     write_png("%s/Icon%s.png" % (ICONS, kind.capitalize()), size, size, pixel)
+
+
+def round_badge():
+    """The face of the on-screen action buttons and sticks: a white disc with a lighter rim, tinted by
+    each button's colour, with soft edges."""
+    size = 128
+    r = size / 2 - 1
+
+    def pixel(x, y):
+        d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2)
+        cover = max(0.0, min(1.0, r - d + 0.5))
+        if cover <= 0:
+            return (0, 0, 0, 0)
+        shade = 255 if d > r - 6 else 205
+        return (shade, shade, shade, int(round(255 * cover)))
+
+    write_png(BUTTON_FACE, size, size, pixel)
 
 
 def materials():
@@ -1278,9 +1299,12 @@ def gameplay_ui(robot_controls):
     animal = ui("AnimalControls", [rect((0, 0), (1, 1))], [
         stick(FORMS_UI + "/AnimalControls", "Stick", (0, 0), (200, 200)),
         stick(FORMS_UI + "/AnimalControls", "TurnStick", (1, 0), (-560, 130), size=180, horizontal="Rotate", vertical=""),
-        button("RunButton", (1, 0), (-170, 300), (110, 110), [op("Animal", "AnimalController", "Run")], caption="Run"),
-        button("WalkButton", (1, 0), (-290, 300), (110, 110), [op("Animal", "AnimalController", "StopRun")], caption="Walk"),
-        button("JumpButton", (1, 0), (-290, 160), (110, 110), [op("Animal", "AnimalController", "Jump")], caption="Jump"),
+        button("RunButton", (1, 0), (-170, 300), (110, 110), [op("Animal", "AnimalController", "Run")],
+               color="#27ae60d9", caption="Run"),
+        button("WalkButton", (1, 0), (-290, 300), (110, 110), [op("Animal", "AnimalController", "StopRun")],
+               color="#16a085d9", caption="Walk"),
+        button("JumpButton", (1, 0), (-290, 160), (110, 110), [op("Animal", "AnimalController", "Jump")],
+               color="#2e86c1d9", caption="Jump"),
         button("FireButton", (1, 0), (-160, 160), (140, 140), [op("Animal", "AnimalController", "FireAttack")],
                color="#e67e22c0", caption="Fire"),
     ] + health_bar("HealthBar") + [damage_flash()], active=False)
@@ -1448,6 +1472,7 @@ if __name__ == "__main__":
     textures()
     for kind in ("car", "robot", "animal", "failed"):
         icon(kind)
+    round_badge()
     materials()
     models()
     animations()

@@ -364,15 +364,23 @@ def robot_object(index, spec):
     return robot
 
 
-def button(name, extra=None, active=True, pos=(0, 0), size=(140, 140), caption=None, children=None):
+BUTTON_FACE = "textures/icons/ButtonRound.png"  # drawn by gen_gameplay_content.py
+
+# Button colours by action.
+RED, ORANGE, AMBER, BLUE, PURPLE, BROWN, GREY = ("#e74c3cd9", "#e67e22d9", "#f39c12d9", "#2e86c1d9", "#8e44add9",
+                                                 "#a0522dd9", "#7f8c8dd9")
+
+
+def button(name, extra=None, active=True, pos=(0, 0), size=(140, 140), caption=None, children=None, color=GREY):
+    """A round action button anchored at the bottom-right corner; pos is its centre from the corner."""
     comps = [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0], "anchoredPosition": list(pos),
               "sizeDelta": list(size)},
-             {"type": "Image", "color": [1, 1, 1, 0.6]}]
+             {"type": "Image", "color": color, "sprite": BUTTON_FACE, "preserveAspect": True}]
     kids = list(children or [])
     if caption:
         kids.insert(0, obj("Label", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                                      {"type": "Text", "text": caption, "fontSize": 22, "alignment": "MiddleCenter",
-                                      "color": "#1d2733", "bold": True, "raycastTarget": False}], layer=5))
+                                      "color": "#ffffff", "bold": True, "raycastTarget": False}], layer=5))
     return obj(name, comps + (extra or []), kids or None, active=active, layer=5)
 
 
@@ -380,7 +388,9 @@ def cooldown(button_name, kind):
     """The overlay child of an ability button: a filled image and the cooldown that locks the button."""
     path = UI + "/" + button_name
     return obj("Cooldown", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                            {"type": "Image", "enabled": False, "color": [0, 0, 0, 0.5]},
+                            {"type": "Image", "enabled": False, "color": [0, 0, 0, 0.5], "sprite": BUTTON_FACE,
+                             "imageType": "Filled", "fillMethod": "Radial360", "fillOrigin": 2,
+                             "raycastTarget": False},
                             {"type": kind, "delay": 0.5,
                              "FillImage": {"path": path + "/Cooldown", "component": "Image"},
                              "SpecialButton": {"path": path, "component": "Button"}}],
@@ -400,32 +410,35 @@ def controls(spec):
     return obj("RobotControls", [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay"},
                                  {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
                [
-                   button("PunchButton", [fire], pos=(-160, 160), caption="Sword" if spec.get("attack") == "Sword" else "Punch"),
+                   button("PunchButton", [fire], pos=(-150, 150), size=(150, 150), color=RED, caption="Sword" if spec.get("attack") == "Sword" else "Punch"),
                    button("FireBulletButton", [fire, {"type": "Button", "onClick": [
                        {"target": ROBOT, "component": "PlayerController", "op": "ShootBullet"}]}],
-                          active=False, pos=(-160, 160), caption="Fire"),
+                          active=False, pos=(-150, 150), size=(150, 150), color=ORANGE, caption="Fire"),
                    button("FireModeButton", [{"type": "Button", "onClick": [
                        {"target": ROBOT, "component": "PlayerController", "op": "GroundShootingMode"}]}],
-                          pos=(-330, 120), size=(100, 100), caption="Gun"),
+                          pos=(-320, 235), size=(96, 96), color=AMBER, caption="Gun"),
                    button("SpecialButton", [{"type": "Button", "onClick": [
                        {"target": ROBOT, "component": "PlayerController", "op": "SpecialAttack"},
                        {"target": UI + "/SpecialButton/Cooldown", "component": "CountDown", "op": "StartTimer", "arg": 6}]}],
-                          pos=(-330, 260), size=(110, 110), caption="Special",
+                          pos=(-200, 320), size=(110, 110), color=PURPLE, caption="Special",
                           children=[cooldown("SpecialButton", "CountDown")]),
                    button("StompButton", [{"type": "Button", "onClick": [
                        {"target": ROBOT, "component": "PlayerController", "op": "SpecialAttack",
                         "arg": stomp_special(spec)},
                        {"target": UI + "/StompButton/Cooldown", "component": "CountDownStomp", "op": "StartTimer",
                         "arg": 8}]}],
-                          pos=(-160, 330), size=(110, 110), caption="Stomp",
+                          pos=(-80, 340), size=(100, 100), color=BROWN, caption="Stomp",
                           children=[cooldown("StompButton", "CountDownStomp")]),
-                   button("MissileButton", [{"type": "Button"}], active=False, pos=(-330, 400), size=(100, 100), caption="Missile"),
-                   button("TransformButton", [{"type": "Button"}], pos=(-80, 500), size=(100, 100)),
-                   button("JumpButton", [{"type": "TouchButton", "buttonName": "Jump"}], pos=(-330, 40), size=(110, 110),
-                          caption="Jump"),
+                   button("MissileButton", [{"type": "Button"}], active=False, pos=(-460, 170), size=(96, 96),
+                          caption="Missile"),
+                   # The form-switch buttons belong to the gameplay scene; shooting mode hides and shows this slot.
+                   obj("TransformButton", [{"type": "RectTransform", "anchorMin": [1, 0], "anchorMax": [1, 0],
+                                            "sizeDelta": [0, 0]}], layer=5),
+                   button("JumpButton", [{"type": "TouchButton", "buttonName": "Jump"}], pos=(-340, 90), size=(110, 110),
+                          color=BLUE, caption="Jump"),
                    obj("Joystick", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 0],
                                      "anchoredPosition": [200, 200], "sizeDelta": [260, 260]},
-                                    {"type": "Image", "color": [1, 1, 1, 0.3]},
+                                    {"type": "Image", "color": [1, 1, 1, 0.3], "sprite": BUTTON_FACE},
                                     {"type": "TouchJoystick"}], layer=5),
                    obj("TouchPanel", [{"type": "RectTransform", "anchorMin": [0.4, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                                       {"type": "Image", "color": [1, 1, 1, 0]},
