@@ -1286,9 +1286,9 @@ def dragon(level_path):
         obj("Crush", [box((2.6, 2.0, 5.2), (0, 0, 0), trigger=True), {"type": "CollisionCheck"}],
             transform=tf((0, 1.6, 0))),
         ui("DragonControls", [{"type": "Canvas", "sortingOrder": 1}, rect((0, 0), (1, 1))], [
-            button("BreathButton", (0.5, 1), (230, -60), (90, 90), [op(root, "DragonAniamtor", "fireAtatck")],
+            button("BreathButton", (0, 1), (310, -230), (90, 90), [op(root, "DragonAniamtor", "fireAtatck")],
                    color="#e67e22c0", caption="Breath"),
-            button("FireBallButton", (0.5, 1), (-230, -60), (90, 90), [op(root, "DragonAniamtor", "fireBallAttack")],
+            button("FireBallButton", (0, 1), (310, -340), (90, 90), [op(root, "DragonAniamtor", "fireBallAttack")],
                    color="#c0392bc0", caption="Ball"),
         ]),
     ], transform=tf((55, 2, -32), rotation=[0, 20, 0]))
