@@ -97,7 +97,12 @@ bool Overwrite(SaveData& d, const mm::Json& j) {
 // for every reader, and a hash that matches the values.
 bool LoadInto(SaveData& live, const std::optional<std::string>& text) {
     if (!text) return false;
-    std::optional<mm::Json> parsed = mm::ParseJson(*text);
+    std::optional<mm::Json> parsed;
+    try {
+        parsed = mm::ParseJson(*text);
+    } catch (const mm::Json::exception&) {
+        return false;  // well-formed but unreadable, e.g. a number too large for a double
+    }
     if (!parsed || !parsed->is_object()) return false;
     if (!Overwrite(live, *parsed)) return false;
     if (live.Robots.size() < kRobotCount || live.LevelReward.size() < kLevelRewardCount) return false;

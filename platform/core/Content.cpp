@@ -54,6 +54,12 @@ public:
     }
     /// JSON path of the first repeated key, or empty.
     const std::string& found() const { return found_; }
+    /// JSON path of the value being read now (where the parse stopped, after a failure).
+    std::string Current() const {
+        std::string path;
+        for (const Frame& f : frames_) path += "/" + (f.array ? std::to_string(f.index) : f.key);
+        return path;
+    }
 
 private:
     struct Frame {
@@ -90,6 +96,11 @@ std::shared_ptr<const Json> Parse(const std::string& relPath, const std::string&
         if (size_t c = reason.find("column "); c != std::string::npos)
             if (size_t colon = reason.find(": ", c); colon != std::string::npos) reason = reason.substr(colon + 2);
         throw ContentError(relPath + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " + reason);
+    } catch (const Json::exception& e) {
+        // Well-formed text the parser still refuses, such as a number too large for a double.
+        std::string reason = e.what();
+        if (size_t end = reason.find("] "); end != std::string::npos) reason = reason.substr(end + 2);
+        throw ContentError(relPath + ":" + keys.Current() + ": malformed JSON: " + reason);
     }
     if (!keys.found().empty()) throw ContentError(relPath + ":" + keys.found() + ": the key appears twice in one object");
     return std::make_shared<const Json>(std::move(doc));
@@ -158,7 +169,7 @@ Json ReadJsonFile(const std::filesystem::path& file, const std::string& name, co
     text << in.rdbuf();
     try {
         return Json::parse(text.str());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {
         throw ContentError(name + ": not valid JSON (" + e.what() + ")");
     }
 }

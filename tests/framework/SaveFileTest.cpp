@@ -208,6 +208,14 @@ const FileEdit kEdits[] = {
     {"number in a bool array", [](auto&, Json f) { f["Robots"][1] = 0; return Rehashed(f); }, true},
     {"unknown extra key", [](auto&, Json f) { f["Cheats"] = true; return mm::PrettyJson(f); }, false,
      [](const SaveData& d) { EXPECT_EQ(d.Coins, 250); }},
+    // Numbers too large for a double are valid JSON syntax that the parser still refuses.
+    {"number beyond a double",
+     [](const std::string& text, Json) {
+         std::string t = text;
+         t.insert(t.find("\"Coins\": ") + 9, "1e700, \"Old\": ");
+         return t;
+     },
+     true},
 };
 
 TEST_F(SaveFileTest, EditedFiles) {

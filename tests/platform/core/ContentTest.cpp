@@ -427,6 +427,8 @@ TEST_F(ContentTest, BadFilesNameFileAndPathAndLeaveNothingBehind) {
         {"DuplicateKey", R"({"name": "B", "components": [{"type": "Probe", "count": 1, "count": 2}]})",
          "/objects/1/components/0/count", "appears twice"},
         {"MalformedJson", "", "3:18", "malformed JSON", {}, "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}\n"},
+        {"NumberBeyondDouble", R"({"name": "B", "components": [{"type": "Probe", "speed": 1e700}]})",
+         "/objects/1/components/0/speed", "malformed JSON: number overflow"},
     };
     InstallContentLoader(*engine_);
     TempContent temp;
