@@ -2,6 +2,7 @@
 #include "gameplay/CarUserControl.h"
 #include "gameplay/CollisionCheck.h"
 #include "gameplay/DragonAniamtor.h"
+#include "gameplay/DragonRide.h"
 #include "gameplay/FireDamage.h"
 #include "gameplay/GamePlayManager.h"
 #include "gameplay/Register.h"
@@ -18,6 +19,7 @@ void RegisterFormTypes(TypeRegistry& registry) {
     registry.Register<RobotLineup>("RobotLineup");
     registry.Register<AnimalController>("AnimalController");
     registry.Register<DragonAniamtor>("DragonAniamtor");
+    registry.Register<DragonRide>("DragonRide");
     registry.Register<FireDamage>("FireDamage");
     registry.Register<WaterCollision>("WaterCollision");
     registry.Register<CollisionCheck>("CollisionCheck");

@@ -1266,10 +1266,18 @@ def forms_cameras():
 
 
 def dragon(level_path):
+    # The dragon waits, hovering, until the robot climbs on: then the stick flies it (DragonRide switches
+    # its DragonAniamtor on) and its attack buttons show.
     root = level_path + "/Dragon"
+    controls = root + "/DragonControls"
     return obj("Dragon", [
         {"type": "Animator", "controller": "%s/Dragon.controller.json" % ANIM, "applyRootMotion": True},
-        {"type": "DragonAniamtor", "m_animator": {"path": root, "component": "Animator"}, "damageCollider": root + "/Head/BreathVolume", "fireAttack": root + "/Head/Breath"},
+        {"type": "DragonAniamtor", "enabled": False, "m_animator": {"path": root, "component": "Animator"},
+         "damageCollider": root + "/Head/BreathVolume", "fireAttack": root + "/Head/Breath"},
+        {"type": "DragonRide", "forms": {"path": "FormSwitch", "component": "Transformation"},
+         "flight": {"path": root, "component": "DragonAniamtor"}, "saddle": root + "/Saddle",
+         "rideButton": controls + "/RideButton", "landButton": controls + "/LandButton",
+         "attackButtons": controls + "/Attacks", "rideDistance": 6, "landOffset": 3.5},
         {"type": "WeaponLauncher", "Projectile": "%s/FireBall.json" % PREFABS, "FireRate": 1.5,
          "Muzzle": root + "/Head", "TargetTags": ["Enemy", "EnemyCar"], "TargetRange": 100},
         box((2.4, 2.6, 5), (0, 1.7, 0)),
@@ -1277,6 +1285,7 @@ def dragon(level_path):
         obj("Body", [renderer("Dragon")]),
         obj("WingL", [renderer("DragonWing")], transform=tf((-0.6, 2.3, 0.1), rotation=[0, -90, 0])),
         obj("WingR", [renderer("DragonWing")], transform=tf((0.6, 2.3, 0.1), rotation=[0, 90, 0])),
+        obj("Saddle", transform=tf((0, 3.0, -0.6))),
         obj("Head", children=[
             obj("Breath", [particles(90, 14, 0.7, 10, [1, 0.85, 0.3, 1], [1, 0.1, 0, 0], size=0.7, end_size=3.5, play=False,
                                      material="Fire", world=True)], active=False),
@@ -1286,10 +1295,17 @@ def dragon(level_path):
         obj("Crush", [box((2.6, 2.0, 5.2), (0, 0, 0), trigger=True), {"type": "CollisionCheck"}],
             transform=tf((0, 1.6, 0))),
         ui("DragonControls", [{"type": "Canvas", "sortingOrder": 1}, rect((0, 0), (1, 1))], [
-            button("BreathButton", (0, 1), (310, -230), (90, 90), [op(root, "DragonAniamtor", "fireAtatck")],
-                   color="#e67e22c0", caption="Breath"),
-            button("FireBallButton", (0, 1), (310, -340), (90, 90), [op(root, "DragonAniamtor", "fireBallAttack")],
-                   color="#c0392bc0", caption="Ball"),
+            button("RideButton", (0.5, 0), (0, 70), (220, 70), [op(root, "DragonRide", "Ride")],
+                   color="#7b241cd0", caption="Ride the dragon", active=False),
+            # Where the form-switch buttons are, which are put away during the ride.
+            button("LandButton", (1, 1), (-200, -62), (190, 80), [op(root, "DragonRide", "Land")],
+                   color="#7b241cd0", caption="Land", active=False),
+            ui("Attacks", [rect((0, 0), (1, 1))], [
+                button("BreathButton", (1, 0), (-150, 150), (150, 150), [op(root, "DragonAniamtor", "fireAtatck")],
+                       color="#e67e22c0", caption="Breath"),
+                button("FireBallButton", (1, 0), (-340, 90), (110, 110), [op(root, "DragonAniamtor", "fireBallAttack")],
+                       color="#c0392bc0", caption="Ball"),
+            ], active=False),
         ]),
     ], transform=tf((55, 2, -32), rotation=[0, 20, 0]))
 
