@@ -165,12 +165,10 @@ def controller():
     ]
     airborne = {"to": "Airborne", "duration": 0.1, "conditions": [cond("OnGround", "IfNot")]}
     states = [
-        {"name": "Grounded", "clip": CLIPS + "/Idle.json",
-         "transitions": [airborne, {"to": "Locomotion", "duration": 0.15,
-                                    "conditions": [cond("Forward", "Greater", 0.1)]}] + attack_transitions()},
-        {"name": "Locomotion", "clip": CLIPS + "/Walk.json",
-         "transitions": [airborne, {"to": "Grounded", "duration": 0.15,
-                                    "conditions": [cond("Forward", "Less", 0.1)]}] + attack_transitions()},
+        # Standing and walking are one state, blended by "Forward": the robot can jump while it walks.
+        {"name": "Grounded", "blend": {"parameter": "Forward", "motions": [
+            {"clip": CLIPS + "/Idle.json", "threshold": 0}, {"clip": CLIPS + "/Walk.json", "threshold": 0.5}]},
+         "transitions": [airborne] + attack_transitions()},
         {"name": "Airborne", "clip": CLIPS + "/Jump.json",
          "transitions": [{"to": "Grounded", "duration": 0.1, "conditions": [cond("OnGround", "If")]}]},
         {"name": "Dead", "clip": CLIPS + "/Dead.json"},

@@ -204,21 +204,26 @@ int Animator::BindingFor(const std::string& path) {
 void Animator::ResolveClips() {
     for (size_t l = 0; l < layers_.size(); ++l)
         for (size_t s = 0; s < layers_[l].states.size(); ++s) {
+            const AnimatorState& def = active_->layers[l].states[s];
             StateRuntime& rt = layers_[l].states[s];
-            const std::shared_ptr<AnimationClip>& placeholder = active_->layers[l].states[s].clip;
-            rt.clip = boundOverride_ ? boundOverride_->Resolve(placeholder) : placeholder;
-            rt.positionBinding.assign(rt.clip ? rt.clip->curves.size() : 0, -1);
-            rt.rotationBinding.assign(rt.positionBinding.size(), -1);
-            for (size_t c = 0; c < rt.positionBinding.size(); ++c) {
-                const TransformCurve& curve = rt.clip->curves[c];
-                const int b = BindingFor(curve.path);
-                if (!curve.position.empty()) {
-                    rt.positionBinding[c] = b;
-                    bindings_[b].animatesPosition = true;
-                }
-                if (!curve.rotation.empty()) {
-                    rt.rotationBinding[c] = b;
-                    bindings_[b].animatesRotation = true;
+            rt.motions.assign(std::max<size_t>(def.motions.size(), 1), {});
+            for (size_t m = 0; m < rt.motions.size(); ++m) {
+                MotionRuntime& motion = rt.motions[m];
+                const std::shared_ptr<AnimationClip>& placeholder = def.motions.empty() ? def.clip : def.motions[m].clip;
+                motion.clip = boundOverride_ ? boundOverride_->Resolve(placeholder) : placeholder;
+                motion.positionBinding.assign(motion.clip ? motion.clip->curves.size() : 0, -1);
+                motion.rotationBinding.assign(motion.positionBinding.size(), -1);
+                for (size_t c = 0; c < motion.positionBinding.size(); ++c) {
+                    const TransformCurve& curve = motion.clip->curves[c];
+                    const int b = BindingFor(curve.path);
+                    if (!curve.position.empty()) {
+                        motion.positionBinding[c] = b;
+                        bindings_[b].animatesPosition = true;
+                    }
+                    if (!curve.rotation.empty()) {
+                        motion.rotationBinding[c] = b;
+                        bindings_[b].animatesRotation = true;
+                    }
                 }
             }
         }
@@ -304,9 +309,34 @@ void Animator::ResetTrigger(const std::string& name) {
 
 // ---------------------------------------------------------------- states
 
-float Animator::StateLength(const LayerRuntime& r, int state) const {
-    const AnimationClip* clip = r.states[state].clip.get();
-    return clip ? clip->length : 1.0f;
+Animator::MotionShare Animator::Share(int layer, int state) const {
+    const AnimatorState& def = active_->layers[layer].states[state];
+    MotionShare share;
+    const int n = static_cast<int>(def.motions.size());
+    if (n < 2) return share;
+    const float v = params_[def.blendParameter].f;
+    if (!(v > def.motions[0].threshold)) return share;  // also NaN
+    if (v >= def.motions[n - 1].threshold) {
+        share.a = n - 1;
+        return share;
+    }
+    int i = 0;
+    while (v >= def.motions[i + 1].threshold) ++i;
+    share.a = i;
+    share.b = i + 1;
+    share.shareB = (v - def.motions[i].threshold) / (def.motions[i + 1].threshold - def.motions[i].threshold);
+    return share;
+}
+
+float Animator::StateLength(int layer, int state) const {
+    const StateRuntime& rt = layers_[layer].states[state];
+    const MotionShare share = Share(layer, state);
+    auto lengthOf = [&](int m) {
+        const AnimationClip* clip = rt.motions[m].clip.get();
+        return clip ? clip->length : 1.0f;
+    };
+    if (share.b < 0) return lengthOf(share.a);
+    return lengthOf(share.a) * (1 - share.shareB) + lengthOf(share.b) * share.shareB;
 }
 
 AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
@@ -314,10 +344,11 @@ AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
     const AnimatorState& s = active_->layers[layer].states[state];
     AnimatorStateInfo info;
     info.name = s.name;
-    info.length = StateLength(r, state);
+    info.length = StateLength(layer, state);
     info.normalizedTime = time / info.length;
     info.speed = s.speed;
-    info.loop = r.states[state].clip && r.states[state].clip->loop;
+    const AnimationClip* clip = r.states[state].motions[Share(layer, state).a].clip.get();
+    info.loop = clip && clip->loop;
     info.layer = layer;
     return info;
 }
@@ -357,7 +388,8 @@ bool Animator::Play(std::string_view stateName, int layerIndex, float normalized
     if (layers_[layerIndex].entered && !ExitState(layerIndex)) return true;
     LayerRuntime& r = layers_[layerIndex];
     r.state = state;
-    r.time = normalizedTime * StateLength(r, state);
+    r.length = StateLength(layerIndex, state);
+    r.time = normalizedTime * r.length;
     r.fromState = -1;
     r.fresh = true;
     EnterState(layerIndex);
@@ -458,6 +490,7 @@ bool Animator::TakeTransition(int layer, const AnimatorStateTransition& t) {
     if (duration > 0) {
         r.fromState = r.state;
         r.fromTime = r.time;
+        r.fromLength = r.length;
         r.blendElapsed = 0;
         r.blendDuration = duration;
     } else {
@@ -465,6 +498,7 @@ bool Animator::TakeTransition(int layer, const AnimatorStateTransition& t) {
     }
     r.state = destination;
     r.time = 0;
+    r.length = StateLength(layer, destination);
     r.fresh = true;
     return EnterState(layer);
 }
@@ -495,18 +529,29 @@ bool Animator::StepLayer(int layer, float dt) {
     LayerRuntime& r = layers_[layer];
     const AnimatorControllerLayer& def = active_->layers[layer];
     const int state = r.state;
-    const float length = StateLength(r, state);
+    // A blend's length follows its parameter: its time is rescaled so the normalised time carries on.
+    const float length = StateLength(layer, state);
+    if (r.length > 0 && r.length != length) r.time *= length / r.length;
+    r.length = length;
     const float prev = r.time;
     r.time += dt * def.states[state].speed;
     const bool includeStart = r.fresh;
     r.fresh = false;
     if (r.fromState >= 0) {
+        const float fromLength = StateLength(layer, r.fromState);
+        if (r.fromLength > 0 && r.fromLength != fromLength) r.fromTime *= fromLength / r.fromLength;
+        r.fromLength = fromLength;
         r.fromTime += dt * def.states[r.fromState].speed;
         r.blendElapsed += std::fabs(dt);
         if (r.blendElapsed >= r.blendDuration) r.fromState = -1;
     }
-    if (std::shared_ptr<AnimationClip> clip = r.states[state].clip; clip && !clip->events.empty())
-        if (!FireEvents(*clip, prev, layers_[layer].time, includeStart)) return Still(self, gen);
+    const MotionShare share = Share(layer, state);
+    const int leading = share.b >= 0 && share.shareB > 0.5f ? share.b : share.a;
+    if (std::shared_ptr<AnimationClip> clip = r.states[state].motions[leading].clip; clip && !clip->events.empty()) {
+        // Events are placed in the clip's own seconds; a blend plays its motions over the state's length.
+        const float toClip = clip->length / length;
+        if (!FireEvents(*clip, prev * toClip, layers_[layer].time * toClip, includeStart)) return Still(self, gen);
+    }
     if (layers_[layer].state != state) return true;  // an event moved the layer on
     if (layers_[layer].fromState < 0)
         if (const AnimatorStateTransition* t = FindTransition(layer, prev / length, layers_[layer].time / length)) {
@@ -526,18 +571,34 @@ bool Animator::StepLayer(int layer, float dt) {
 
 // ---------------------------------------------------------------- pose
 
-void Animator::Accumulate(const StateRuntime& s, float time, float weight) {
-    const AnimationClip* clip = s.clip.get();
-    if (!clip || weight <= 0) return;
-    const float t = clip->ClipTime(time);
+void Animator::Accumulate(int layer, int state, float time, float weight) {
+    if (weight <= 0) return;
+    const StateRuntime& rt = layers_[layer].states[state];
+    const MotionShare share = Share(layer, state);
+    if (share.b < 0) {
+        const MotionRuntime& m = rt.motions[share.a];
+        if (m.clip) AccumulateClip(m, rt.motions.size() == 1 ? time : time / StateLength(layer, state) * m.clip->length, weight);
+        return;
+    }
+    // Both motions at the same normalised time.
+    const float norm = time / StateLength(layer, state);
+    for (const auto& [index, part] : {std::pair{share.a, 1 - share.shareB}, std::pair{share.b, share.shareB}}) {
+        const MotionRuntime& m = rt.motions[index];
+        if (m.clip && part > 0) AccumulateClip(m, norm * m.clip->length, weight * part);
+    }
+}
+
+void Animator::AccumulateClip(const MotionRuntime& m, float clipTime, float weight) {
+    const AnimationClip* clip = m.clip.get();
+    const float t = clip->ClipTime(clipTime);
     for (size_t c = 0; c < clip->curves.size(); ++c) {
         const TransformCurve& curve = clip->curves[c];
-        if (const int pb = s.positionBinding[c]; pb >= 0) {
+        if (const int pb = m.positionBinding[c]; pb >= 0) {
             Binding& b = bindings_[pb];
             b.layerPosition += SampleCurve(curve.position, t) * weight;
             b.layerPositionWeight += weight;
         }
-        if (const int rb = s.rotationBinding[c]; rb >= 0) {
+        if (const int rb = m.rotationBinding[c]; rb >= 0) {
             Binding& b = bindings_[rb];
             Quaternion q = SampleCurve(curve.rotation, t);
             if (b.layerRotationWeight > 0 && Quaternion::Dot(b.layerRotation, q) < 0) q = {-q.x, -q.y, -q.z, -q.w};
@@ -564,8 +625,8 @@ void Animator::BuildPose() {
             b.layerRotationWeight = 0;
         }
         const float blend = r.fromState >= 0 ? Mathf::Clamp01(r.blendElapsed / r.blendDuration) : 1.0f;
-        if (r.fromState >= 0) Accumulate(r.states[r.fromState], r.fromTime, 1 - blend);
-        Accumulate(r.states[r.state], r.time, blend);
+        if (r.fromState >= 0) Accumulate(static_cast<int>(l), r.fromState, r.fromTime, 1 - blend);
+        Accumulate(static_cast<int>(l), r.state, r.time, blend);
         for (Binding& b : bindings_) {
             if (b.layerPositionWeight > 0) {
                 const Vector3 v = b.layerPosition / b.layerPositionWeight;
@@ -605,13 +666,22 @@ void Animator::ComputeRootMotion(float dt) {
     const AnimatorControllerLayer& def = active_->layers[0];
     Vector3 local{};
     float turn = 0;
-    auto add = [&](int state, float time, float weight) {
-        const AnimationClip* clip = r.states[state].clip.get();
-        if (!clip || weight <= 0 || (clip->rootVelocity.empty() && clip->rootTurn.empty())) return;
-        const float step = dt * speed * def.states[state].speed * weight;
-        const float t = clip->ClipTime(time);
+    auto addClip = [&](const AnimationClip* clip, float clipTime, float step) {
+        if (!clip || step == 0 || (clip->rootVelocity.empty() && clip->rootTurn.empty())) return;
+        const float t = clip->ClipTime(clipTime);
         local += clip->RootVelocity(t) * step;
         turn += clip->RootTurn(t) * step;
+    };
+    auto add = [&](int state, float time, float weight) {
+        if (weight <= 0) return;
+        const float step = dt * speed * def.states[state].speed * weight;
+        const std::vector<MotionRuntime>& motions = r.states[state].motions;
+        const MotionShare share = Share(0, state);
+        if (motions.size() == 1) return addClip(motions[0].clip.get(), time, step);
+        const float norm = time / StateLength(0, state);
+        for (const auto& [index, part] : {std::pair{share.a, 1 - share.shareB}, std::pair{share.b, share.shareB}})
+            if (index >= 0 && part > 0)
+                if (const AnimationClip* clip = motions[index].clip.get()) addClip(clip, norm * clip->length, step * part);
     };
     const float blend = r.fromState >= 0 ? Mathf::Clamp01(r.blendElapsed / r.blendDuration) : 1.0f;
     if (r.fromState >= 0) add(r.fromState, r.fromTime, 1 - blend);

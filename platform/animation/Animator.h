@@ -148,19 +148,30 @@ private:
         Quaternion layerRotation{0, 0, 0, 0};
         float layerRotationWeight = 0;
     };
-    struct StateRuntime {
+    struct MotionRuntime {
         std::shared_ptr<AnimationClip> clip;  // after the override table
         std::vector<int> positionBinding;     // per clip curve: binding index or -1
         std::vector<int> rotationBinding;
+    };
+    struct StateRuntime {
+        std::vector<MotionRuntime> motions;  // one for a plain state (its clip may be null), more for a blend
         std::vector<std::unique_ptr<StateMachineBehaviour>> hooks;
+    };
+    // The motions of a state that count now: `a` with 1 - shareB, and `b` (when not -1) with shareB.
+    struct MotionShare {
+        int a = 0;
+        int b = -1;
+        float shareB = 0;
     };
     struct LayerRuntime {
         int state = 0;
         float time = 0;        // seconds in the current state (scaled by speeds)
+        float length = 0;      // the current state's length at the last step (a blend's follows its parameter)
         bool entered = false;  // enter hooks of the current state have run
         bool fresh = true;     // the current state has not advanced yet (events at time 0 are due)
         int fromState = -1;    // state blending out, or -1
         float fromTime = 0;
+        float fromLength = 0;
         float blendElapsed = 0;
         float blendDuration = 0;
         float weight = 1;
@@ -181,12 +192,14 @@ private:
     static Transform* BindingTarget(const Binding& b);
     void EnsureBound();
     bool Still(const Ref<Animator>& self, uint64_t generation) const;
-    void Accumulate(const StateRuntime& s, float time, float weight);
+    MotionShare Share(int layer, int state) const;
+    void Accumulate(int layer, int state, float time, float weight);
+    void AccumulateClip(const MotionRuntime& m, float clipTime, float weight);
     void CollectReceivers();
     ParamValue* Param(std::string_view name, AnimatorControllerParameterType type, bool allowTrigger = false);
     const ParamValue* Param(std::string_view name, AnimatorControllerParameterType type) const;
     void Warn(std::string_view name, const std::string& text) const;
-    float StateLength(const LayerRuntime& r, int state) const;
+    float StateLength(int layer, int state) const;
     AnimatorStateInfo Info(int layer, int state, float time) const;
     bool ConditionsHold(const AnimatorStateTransition& t) const;
     const AnimatorStateTransition* FindTransition(int layer, float prevNorm, float norm) const;

@@ -141,9 +141,40 @@ StateHookEntry ReadHook(const Json& j, const ReadContext& ctx) {
     return entry;
 }
 
-void ReadStateBody(const Json& j, const ReadContext& ctx, AnimatorState& s) {
+void ReadBlend(const Json& j, const ReadContext& ctx, AnimatorState& s, const AnimatorController& c) {
+    ExpectObject(j, ctx, "a blend {\"parameter\": ..., \"motions\": [...]}", {"parameter", "motions"});
+    const std::string parameter = RequiredName(j, ctx, "parameter");
+    s.blendParameter = c.FindParameter(parameter);
+    if (s.blendParameter < 0) ctx.Child("parameter").Fail("no parameter \"" + parameter + "\"");
+    if (c.parameters[s.blendParameter].type != PType::Float)
+        ctx.Child("parameter").Fail("a blend follows a float parameter; \"" + parameter + "\" is not one");
+    Require(j, ctx, "motions");
+    const ReadContext at = ctx.Child("motions");
+    ExpectArray(j["motions"], at, "a list of motions");
+    if (j["motions"].empty()) at.Fail("a blend needs at least one motion");
+    for (size_t i = 0; i < j["motions"].size(); ++i) {
+        const Json& m = j["motions"][i];
+        const ReadContext here = at.Child(i);
+        ExpectObject(m, here, "a motion {\"clip\": ..., \"threshold\": ...}", {"clip", "threshold"});
+        Require(m, here, "clip");
+        Require(m, here, "threshold");
+        BlendMotion motion;
+        FieldCodec<std::shared_ptr<AnimationClip>>::Read(motion.clip, m["clip"], here.Child("clip"));
+        if (!motion.clip) here.Child("clip").Fail("a motion needs a clip");
+        FieldCodec<float>::Read(motion.threshold, m["threshold"], here.Child("threshold"));
+        if (!s.motions.empty() && !(motion.threshold > s.motions.back().threshold))
+            here.Child("threshold").Fail("thresholds must rise from one motion to the next");
+        s.motions.push_back(std::move(motion));
+    }
+}
+
+void ReadStateBody(const Json& j, const ReadContext& ctx, AnimatorState& s, const AnimatorController& c) {
     if (auto it = j.find("clip"); it != j.end())
         FieldCodec<std::shared_ptr<AnimationClip>>::Read(s.clip, *it, ctx.Child("clip"));
+    if (auto it = j.find("blend"); it != j.end()) {
+        if (s.clip) ctx.Child("blend").Fail("a state has a clip or a blend, not both");
+        ReadBlend(*it, ctx.Child("blend"), s, c);
+    }
     ReadOptional(j, ctx, "speed", s.speed);
     if (auto it = j.find("hooks"); it != j.end()) {
         const ReadContext at = ctx.Child("hooks");
@@ -167,7 +198,7 @@ AnimatorControllerLayer ReadLayer(const Json& j, const ReadContext& ctx, const A
     // Names first, so transitions may point at states further down.
     for (size_t i = 0; i < states.size(); ++i) {
         const ReadContext here = at.Child(i);
-        ExpectObject(states[i], here, "a state", {"name", "clip", "speed", "hooks", "transitions"});
+        ExpectObject(states[i], here, "a state", {"name", "clip", "blend", "speed", "hooks", "transitions"});
         AnimatorState s;
         s.name = RequiredName(states[i], here);
         if (layer.FindState(s.name) >= 0) here.Child("name").Fail("the layer already has a state \"" + s.name + "\"");
@@ -175,7 +206,7 @@ AnimatorControllerLayer ReadLayer(const Json& j, const ReadContext& ctx, const A
     }
     for (size_t i = 0; i < states.size(); ++i) {
         const ReadContext here = at.Child(i);
-        ReadStateBody(states[i], here, layer.states[i]);
+        ReadStateBody(states[i], here, layer.states[i], c);
         if (auto it = states[i].find("transitions"); it != states[i].end()) {
             const ReadContext tr = here.Child("transitions");
             ExpectArray(*it, tr, "a list of transitions");

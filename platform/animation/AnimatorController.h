@@ -75,10 +75,21 @@ struct StateHookEntry {
     std::string jsonPath;  ///< where in it
 };
 
-/// One state of a layer.
+/// One motion of a blend state: a clip placed at a value of the blend parameter.
+struct BlendMotion {
+    std::shared_ptr<AnimationClip> clip;
+    float threshold = 0;
+};
+
+/// One state of a layer. A state plays one clip, or blends the clips of `motions` by a float parameter:
+/// the two motions whose thresholds hold the parameter's value share the pose, root motion and length
+/// in proportion (outside the first and last threshold the end motion plays alone), all at the same
+/// normalised time; clip events come from the motion with the larger share.
 struct AnimatorState {
     std::string name;
-    std::shared_ptr<AnimationClip> clip;  ///< null: an empty state of one second
+    std::shared_ptr<AnimationClip> clip;  ///< null and no motions: an empty state of one second
+    std::vector<BlendMotion> motions;     ///< by rising threshold; a blend state when not empty
+    int blendParameter = -1;              ///< index of the float parameter a blend state follows
     float speed = 1;
     std::vector<StateHookEntry> hooks;
     std::vector<AnimatorStateTransition> transitions;

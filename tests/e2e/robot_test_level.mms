@@ -75,3 +75,16 @@ expect-active RobotPlayer/Robot/LandingVolume true
 wait 1
 expect-active RobotPlayer/Robot/LandingVolume false
 expect-field RobotPlayer/Robot ThirdPersonCharacter m_IsGrounded true
+
+# A running jump: standing and walking are one state, so the press lifts the robot in mid-stride.
+axis Vertical 1
+wait 1
+expect-field RobotPlayer/Robot ThirdPersonCharacter m_IsGrounded true
+button Jump down
+wait 0.1
+button Jump up
+expect-field RobotPlayer/Robot ThirdPersonCharacter m_IsGrounded false
+wait 1.5
+axis Vertical 0
+expect-field RobotPlayer/Robot ThirdPersonCharacter m_IsGrounded true
+expect-no-log "Exception in"

@@ -52,21 +52,29 @@ protected:
 TEST_F(MotorTest, JumpLiftsOnlyFromTheGroundedState) {
     struct Case {
         const char* state;  // layer-0 state when the request reaches the motor
+        float forward;      // "Forward": standing and walking are both the "Grounded" state
         bool lifts;
     };
-    for (const Case& c :
-         {Case{"Grounded", true}, Case{"Locomotion", false}, Case{"Melee1", false}, Case{"Dead", false}}) {
-        SCOPED_TRACE(c.state);
+    for (const Case& c : {Case{"Grounded", 0, true}, Case{"Grounded", 1, true}, Case{"Melee1", 0, false},
+                          Case{"Dead", 0, false}}) {
+        SCOPED_TRACE(::testing::Message() << c.state << " forward " << c.forward);
         mm::LogCapture quiet;  // an attack state without a robot controller logs its hook's error
         MakeMotor({0, 0, 0});
         RunFrames(20);
         ASSERT_TRUE(motor->m_IsGrounded);
         if (std::string(c.state) != "Grounded") anim->Play(c.state);
+        if (c.forward > 0) {
+            Hold("Vertical", c.forward);
+            RunFrames(30);
+            ASSERT_GT(rb->velocity().z, 1.0f) << "walking";
+            ASSERT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Grounded"));
+        }
         control->m_Jump = true;
         RunFrames(1);
         EXPECT_FALSE(control->m_Jump) << "a request lives for one physics step";
         EXPECT_EQ(rb->velocity().y > 8, c.lifts) << "vertical velocity " << rb->velocity().y;
         EXPECT_EQ(!motor->m_IsGrounded, c.lifts);
+        mm::TouchInput::ReleaseAxis("Vertical");
         mm::DestroyImmediate(body);
     }
 }
@@ -209,7 +217,7 @@ TEST_F(MotorTest, SteeringModesGiveAmountPlaybackSpeedAndVelocity) {
         RunFrames(60);
         EXPECT_NEAR(motor->m_ForwardAmount, c.forwardAmount, 1e-3f);
         EXPECT_NEAR(anim->speed, c.playback, 1e-5f);
-        EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Locomotion"));
+        EXPECT_TRUE(anim->GetCurrentAnimatorStateInfo(0).IsName("Grounded"));
         EXPECT_NEAR(rb->velocity().z, c.velocityZ, 0.05f);
         mm::TouchInput::ReleaseAxis("Vertical");
         RunFrames(1);

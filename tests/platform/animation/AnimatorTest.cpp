@@ -226,6 +226,69 @@ TEST_F(AnimatorTest, RootMotionGoesToOnAnimatorMoveOrIsApplied) {
     }
 }
 
+// A blend state over Forward: Stand (2 s, still) at 0, Stride (1 s, 2 m/s, Body rises 1 m a cycle, a
+// step event) at 0.5, Sprint (0.5 s, 6 m/s, Body rises 1 m a cycle, a step event) at 1.
+class BlendTest : public AnimatorTest {
+protected:
+    Animator* MakeMover() {
+        robot = engine.CreateObject("Mover");
+        Child("Body", robot, {0, 0, 0});
+        Animator* a = robot->AddComponent<Animator>();
+        a->applyRootMotion = true;
+        a->SetController(AnimatorController::LoadAsset("animation/Blend.controller.json"));
+        return a;
+    }
+};
+
+TEST_F(BlendTest, NeighbouringMotionsShareSpeedLengthAndPose) {
+    struct Case {
+        float forward;
+        float speed;   // metres per second of root motion
+        float length;  // seconds of one cycle of the state
+    };
+    const Case cases[] = {
+        {-1, 0, 2}, {0, 0, 2}, {0.25f, 1, 1.5f}, {0.5f, 2, 1}, {0.75f, 4, 0.75f}, {1, 6, 0.5f}, {3, 6, 0.5f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.forward);
+        Animator* a = MakeMover();
+        a->SetFloat("Forward", c.forward);
+        RunFrames(2);
+        const AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
+        EXPECT_TRUE(info.IsName("Move"));
+        EXPECT_NEAR(info.length, c.length, 1e-4f);
+        EXPECT_NEAR(a->velocity().magnitude(), c.speed, 0.01f);
+        // Stand keeps Body down, the moving clips raise it with the normalised time: the pose is the mix.
+        const float rising = Mathf::Clamp01(c.forward / 0.5f);
+        const float expectedY = rising * (info.normalizedTime - std::floor(info.normalizedTime));
+        EXPECT_NEAR(robot->transform()->Find("Body")->localPosition().y, expectedY, 0.02f);
+        engine.DestroyImmediate(robot);
+    }
+}
+
+TEST_F(BlendTest, ChangingTheParameterKeepsTheNormalisedTimeAndEventsFollowTheLeadingMotion) {
+    Animator* a = MakeMover();
+    auto* counter = robot->AddComponent<StepCounter>();
+    a->SetFloat("Forward", 0.5f);
+    RunSeconds(0.3);
+    const float before = a->GetCurrentAnimatorStateInfo(0).normalizedTime;
+    a->SetFloat("Forward", 1);  // the cycle shrinks from 1 s to 0.5 s
+    RunFrames(1);
+    EXPECT_NEAR(a->GetCurrentAnimatorStateInfo(0).normalizedTime, before + (1.0f / 60) / 0.5f, 0.002f)
+        << "no jump in the cycle when the length changes";
+    counter->steps.clear();
+    RunSeconds(2.0);  // four sprint cycles, one step each
+    EXPECT_THAT(counter->steps, ::testing::ElementsAre(2.0f, 2.0f, 2.0f, 2.0f));
+    counter->steps.clear();
+    a->SetFloat("Forward", 0.3f);  // Stride leads (0.6 of it): its step, once per cycle of 1.4 s
+    RunSeconds(2.8);
+    EXPECT_THAT(counter->steps, ::testing::ElementsAre(1.0f, 1.0f));
+    counter->steps.clear();
+    a->SetFloat("Forward", 0);
+    RunSeconds(3.0);
+    EXPECT_TRUE(counter->steps.empty()) << "standing has no steps";
+}
+
 TEST_F(AnimatorTest, ClipCurvesPoseChildTransforms) {
     Animator* a = MakeRobot();
     Transform* body = robot->transform()->Find("Body");
@@ -336,6 +399,9 @@ TEST_F(AnimatorTest, MalformedControllerNamesItsFileAndField) {
         {"Syntax.json", ":1:"},
         {"NeverFires.json", ":/layers/0/anyState/0: a transition needs conditions or an exit time"},
         {"Missing.json", ": no such file"},
+        {"BlendNotFloat.json", ":/layers/0/states/0/blend/parameter: a blend follows a float parameter"},
+        {"BlendThresholds.json", ":/layers/0/states/0/blend/motions/1/threshold: thresholds must rise"},
+        {"BlendAndClip.json", ":/layers/0/states/0/blend: a state has a clip or a blend, not both"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
