@@ -570,18 +570,22 @@ std::vector<Scene*> Engine::loadedScenes() const {
 
 std::vector<GameObject*> Engine::HierarchyOrder() const {
     std::vector<GameObject*> out;
-    std::vector<GameObject*> stack;
-    for (Scene* s : loadedScenes()) {
-        for (auto it = s->roots_.rbegin(); it != s->roots_.rend(); ++it) stack.push_back(*it);
-        while (!stack.empty()) {
-            GameObject* g = stack.back();
-            stack.pop_back();
-            out.push_back(g);
-            auto& ch = g->transform_->children_;
-            for (auto it = ch.rbegin(); it != ch.rend(); ++it) stack.push_back((*it)->gameObject());
-        }
-    }
+    HierarchyOrder(out);
     return out;
+}
+
+void Engine::HierarchyOrder(std::vector<GameObject*>& out) const {
+    out.clear();
+    // Depth first without a stack: each object is followed by its subtree, so a subtree's place in the
+    // list is known once its root is in it.
+    auto visit = [&out](auto& self, GameObject* g) -> void {
+        out.push_back(g);
+        for (Transform* child : g->transform_->children_) self(self, child->gameObject());
+    };
+    for (const auto& s : scenes_)
+        if (s.get() != persistentScene_)
+            for (GameObject* root : s->roots_) visit(visit, root);
+    for (GameObject* root : persistentScene_->roots_) visit(visit, root);
 }
 
 GameObject* Engine::FindByPath(std::string_view path, bool includeInactive) const {

@@ -160,6 +160,8 @@ public:
     }
     /// Every object of the loaded scenes, scene by scene, depth first.
     std::vector<GameObject*> HierarchyOrder() const;
+    /// The same into `out` (cleared first), for callers that keep one list from frame to frame.
+    void HierarchyOrder(std::vector<GameObject*>& out) const;
 
     // ---- scenes ----
     /// The scenes that can be loaded by name or index.

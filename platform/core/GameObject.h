@@ -57,6 +57,9 @@ public:
     /// Every component of type T.
     template <class T>
     std::vector<T*> GetComponents() const;
+    /// The same appended to `out`, for callers that keep a list.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const;
     /// First T on this object or below (inactive objects only when asked).
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const;
@@ -111,9 +114,14 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
+    GetComponents(out);
+    return out;
+}
+
+template <class T>
+void GameObject::GetComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
         if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-    return out;
 }
 
 template <class T>

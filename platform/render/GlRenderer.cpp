@@ -11,6 +11,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/TrailRenderer.h"
+#include "platform/ui/UiEvents.h"
 
 namespace mm::render {
 namespace {
@@ -83,6 +84,8 @@ void GlRenderer::DrawFrame(int width, int height) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (Engine::HasCurrent()) {
+        // Nothing runs between the passes of a frame, so the world and screen canvases share one list.
+        UiEvents::GraphicsInDrawOrder(uiGraphics_);
         for (Camera* camera : Camera::allCameras()) {
             DrawCamera(*camera, static_cast<float>(width) / static_cast<float>(height));
             ++stats_.cameras;

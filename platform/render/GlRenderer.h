@@ -61,6 +61,7 @@ private:
     int width_ = 0, height_ = 0;
     RenderStats stats_;
     int frames_ = 0;
+    std::vector<Graphic*> uiGraphics_;  // this frame's UI graphics in drawing order, for both UI passes
 };
 
 }  // namespace mm::render

@@ -74,7 +74,7 @@ void GlRenderer::DrawUi(Vector2 screen) {
     glEnable(GL_BLEND);
     core_.BeginBatch(ortho, BlendMode::Alpha);
     std::optional<Rect> scissor;  // the clip in force for what is batched
-    for (Graphic* g : UiEvents::GraphicsInDrawOrder()) {
+    for (Graphic* g : uiGraphics_) {
         const Canvas* canvas = g->canvas();
         if (!canvas || canvas->renderMode == RenderMode::WorldSpace || !g->rectTransform()) continue;
         const Rect rect = g->rectTransform()->GetWorldRect(screen);
@@ -104,10 +104,9 @@ void GlRenderer::SetScissor(const std::optional<Rect>& clip) {
 }
 
 void GlRenderer::DrawWorldCanvases(const Matrix4x4& viewProj) {
-    const std::vector<Graphic*> graphics = UiEvents::GraphicsInDrawOrder();
     const Canvas* current = nullptr;
     glDepthMask(GL_FALSE);
-    for (Graphic* g : graphics) {
+    for (Graphic* g : uiGraphics_) {
         const Canvas* canvas = g->canvas();
         if (!canvas || canvas->renderMode != RenderMode::WorldSpace || !g->rectTransform()) continue;
         // A world canvas is a rectangle of its own size in canvas units, placed by its transform: the

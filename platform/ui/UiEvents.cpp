@@ -67,16 +67,28 @@ GameObject* PointerTarget(Graphic* hit) {
 namespace UiEvents {
 
 std::vector<Graphic*> GraphicsInDrawOrder() {
+    std::vector<Graphic*> out;
+    GraphicsInDrawOrder(out);
+    return out;
+}
+
+void GraphicsInDrawOrder(std::vector<Graphic*>& out) {
     struct Entry {
         Graphic* graphic;
         int order;
     };
-    std::vector<Entry> entries;
-    for (GameObject* go : Engine::Current().HierarchyOrder()) {
+    thread_local std::vector<GameObject*> objects;
+    thread_local std::vector<Entry> entries;
+    thread_local std::vector<Graphic*> graphics;
+    Engine::Current().HierarchyOrder(objects);
+    entries.clear();
+    for (GameObject* go : objects) {
         if (!go->activeInHierarchy()) continue;
         Canvas* canvas = nullptr;
         bool looked = false;
-        for (Graphic* g : go->GetComponents<Graphic>()) {
+        graphics.clear();
+        go->GetComponents<Graphic>(graphics);
+        for (Graphic* g : graphics) {
             if (!g->isActiveAndEnabled()) continue;
             if (!looked) {
                 canvas = Canvas::RootOf(go);
@@ -85,12 +97,16 @@ std::vector<Graphic*> GraphicsInDrawOrder() {
             if (canvas && canvas->isActiveAndEnabled()) entries.push_back({g, canvas->sortingOrder});
         }
     }
-    // Hierarchy order already keeps each canvas's subtree together; a stable sort keeps it within orders.
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
-    std::vector<Graphic*> out;
-    out.reserve(entries.size());
-    for (auto& e : entries) out.push_back(e.graphic);
-    return out;
+    // Hierarchy order already keeps each canvas's subtree together; a stable order keeps it within
+    // orders. Insertion sort is stable, allocates nothing, and runs over lists that are mostly in order.
+    for (size_t i = 1; i < entries.size(); ++i) {
+        const Entry e = entries[i];
+        size_t j = i;
+        for (; j > 0 && entries[j - 1].order > e.order; --j) entries[j] = entries[j - 1];
+        entries[j] = e;
+    }
+    out.clear();
+    for (const Entry& e : entries) out.push_back(e.graphic);
 }
 
 Graphic* FindGraphicAt(Vector2 screenPoint, Vector2 screenSize) {

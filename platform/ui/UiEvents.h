@@ -68,6 +68,9 @@ namespace UiEvents {
 /// Active, enabled graphics inside a canvas, in drawing order: canvases by sortingOrder (ties in
 /// hierarchy order), each canvas's graphics in hierarchy order, so later ones are drawn on top.
 std::vector<Graphic*> GraphicsInDrawOrder();
+/// The same into `out` (cleared first); reuses its own scratch lists, so a caller that keeps `out`
+/// from frame to frame allocates nothing once the lists have grown.
+void GraphicsInDrawOrder(std::vector<Graphic*>& out);
 /// The topmost raycast-target graphic whose rectangle holds the point, on screen-space canvases, not
 /// under a canvas group that lets hits pass and not clipped away there by a scroll view (see
 /// ScrollRect::ClipRectOf); null when none.
