@@ -17,6 +17,8 @@
 #include "platform/core/Transform.h"
 #include "platform/input/InputSubsystem.h"
 #include "platform/input/TouchInput.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
 #include "platform/packages/AdsMediationPanels.h"
 #include "platform/ui/Button.h"
 #include "gameplay/AnimalController.h"
@@ -265,6 +267,17 @@ Vector2 AimError(Vector3 from, Vector3 forward, Vector3 to) {
     return {yaw, pitch};
 }
 
+// Whether a pond lies a few steps (for the car, a braking distance) ahead of the form.
+bool WaterAhead(const GameObject& form, bool car) {
+    Vector3 ahead = form.transform()->forward();
+    ahead.y = 0;
+    if (ahead.sqrMagnitude() < 1e-6f) return false;
+    const Vector3 probe = form.transform()->position() + ahead.normalized() * (car ? 14.0f : 5.0f);
+    for (Collider* c : Physics::OverlapSphere(probe, 2.0f, kAllLayers, QueryTriggerInteraction::Collide))
+        if (c->gameObject()->CompareTag("Water")) return true;
+    return false;
+}
+
 }  // namespace
 
 void AutoPlayer::Fight(GameObject& form, Form kind) {
@@ -310,6 +323,13 @@ void AutoPlayer::Fight(GameObject& form, Form kind) {
         LogInfo(status.str());
     }
 
+    // A person steers round a pond instead of walking or driving into it.
+    if (!(controller && controller->shootingMode) && WaterAhead(form, kind == Form::Car)) {
+        HoldAxis("Vertical", kind == Form::Car ? 0.0f : 0.3f);
+        HoldAxis("Horizontal", 1);
+        HoldButton("FireBullets", false);
+        return;
+    }
     if (controller && controller->shootingMode) {
         Aim(*controller, *target);
         const bool done = goingToPoint || now >= shootingUntil_ || (onFoot && best < kShootNear) || best > kShootFar;
