@@ -91,6 +91,11 @@ def clips():
                    "events": [{"time": 0.25, "function": "LeftFoot"}, {"time": 0.75, "function": "RightFoot"}]}
     out["Jump"] = {"name": "Jump", "length": 0.8, "loop": False,
                    "curves": [swing("Body/RightKick", 0.8, [-40, 0, 0]), swing("Body/LeftKick", 0.8, [-40, 0, 0])]}
+    # Coming down: legs reaching for the ground, arms out for balance.
+    out["Fall"] = {"name": "Fall", "length": 1.0, "loop": True,
+                   "curves": [rot_curve("Body/RightKick", [(0, [15, 0, 0])]), rot_curve("Body/LeftKick", [(0, [-10, 0, 0])]),
+                              rot_curve("Body/UpperBody/LeftHand", [(0, [0, 0, -35])]),
+                              rot_curve("Body/UpperBody/RightHand", [(0, [0, 0, 35])])]}
     out["Dead"] = {"name": "Dead", "length": 1.2, "loop": False,
                    "curves": [rot_curve("Body", [(0, [0, 0, 0]), (1.2, [-85, 0, 0])])]}
     out["AimPose"] = {"name": "AimPose", "length": 1.0, "loop": True,
@@ -169,7 +174,9 @@ def controller():
         {"name": "Grounded", "blend": {"parameter": "Forward", "motions": [
             {"clip": CLIPS + "/Idle.json", "threshold": 0}, {"clip": CLIPS + "/Walk.json", "threshold": 0.5}]},
          "transitions": [airborne] + attack_transitions()},
-        {"name": "Airborne", "clip": CLIPS + "/Jump.json",
+        # In the air, by "Jump" (the vertical speed): the tuck of the take-off, then the fall.
+        {"name": "Airborne", "blend": {"parameter": "Jump", "motions": [
+            {"clip": CLIPS + "/Fall.json", "threshold": -3}, {"clip": CLIPS + "/Jump.json", "threshold": 1}]},
          "transitions": [{"to": "Grounded", "duration": 0.1, "conditions": [cond("OnGround", "If")]}]},
         {"name": "Dead", "clip": CLIPS + "/Dead.json"},
     ]
