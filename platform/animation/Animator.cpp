@@ -206,9 +206,11 @@ void Animator::ResolveClips() {
         for (size_t s = 0; s < layers_[l].states.size(); ++s) {
             const AnimatorState& def = active_->layers[l].states[s];
             StateRuntime& rt = layers_[l].states[s];
-            rt.motions.assign(std::max<size_t>(def.motions.size(), 1), {});
-            for (size_t m = 0; m < rt.motions.size(); ++m) {
-                MotionRuntime& motion = rt.motions[m];
+            rt.blend = !def.motions.empty();
+            rt.first = {};
+            rt.rest.assign(def.motions.empty() ? 0 : def.motions.size() - 1, {});
+            for (size_t m = 0; m < std::max<size_t>(def.motions.size(), 1); ++m) {
+                MotionRuntime& motion = m == 0 ? rt.first : rt.rest[m - 1];
                 const std::shared_ptr<AnimationClip>& placeholder = def.motions.empty() ? def.clip : def.motions[m].clip;
                 motion.clip = boundOverride_ ? boundOverride_->Resolve(placeholder) : placeholder;
                 motion.positionBinding.assign(motion.clip ? motion.clip->curves.size() : 0, -1);
@@ -309,9 +311,10 @@ void Animator::ResetTrigger(const std::string& name) {
 
 // ---------------------------------------------------------------- states
 
+// Only for blend states: plain states play their first motion, and the hot paths check `blend` first.
 Animator::MotionShare Animator::Share(int layer, int state) const {
-    const AnimatorState& def = active_->layers[layer].states[state];
     MotionShare share;
+    const AnimatorState& def = active_->layers[layer].states[state];
     const int n = static_cast<int>(def.motions.size());
     if (n < 2) return share;
     const float v = params_[def.blendParameter].f;
@@ -330,9 +333,10 @@ Animator::MotionShare Animator::Share(int layer, int state) const {
 
 float Animator::StateLength(int layer, int state) const {
     const StateRuntime& rt = layers_[layer].states[state];
+    if (!rt.blend) return rt.first.clip ? rt.first.clip->length : 1.0f;
     const MotionShare share = Share(layer, state);
     auto lengthOf = [&](int m) {
-        const AnimationClip* clip = rt.motions[m].clip.get();
+        const AnimationClip* clip = rt.motion(m).clip.get();
         return clip ? clip->length : 1.0f;
     };
     if (share.b < 0) return lengthOf(share.a);
@@ -347,7 +351,8 @@ AnimatorStateInfo Animator::Info(int layer, int state, float time) const {
     info.length = StateLength(layer, state);
     info.normalizedTime = time / info.length;
     info.speed = s.speed;
-    const AnimationClip* clip = r.states[state].motions[Share(layer, state).a].clip.get();
+    const StateRuntime& rt = r.states[state];
+    const AnimationClip* clip = (rt.blend ? rt.motion(Share(layer, state).a) : rt.first).clip.get();
     info.loop = clip && clip->loop;
     info.layer = layer;
     return info;
@@ -545,9 +550,15 @@ bool Animator::StepLayer(int layer, float dt) {
         r.blendElapsed += std::fabs(dt);
         if (r.blendElapsed >= r.blendDuration) r.fromState = -1;
     }
-    const MotionShare share = Share(layer, state);
-    const int leading = share.b >= 0 && share.shareB > 0.5f ? share.b : share.a;
-    if (std::shared_ptr<AnimationClip> clip = r.states[state].motions[leading].clip; clip && !clip->events.empty()) {
+    const StateRuntime& rt = r.states[state];
+    const MotionRuntime* lead = &rt.first;
+    if (rt.blend) {
+        const MotionShare share = Share(layer, state);
+        lead = &rt.motion(share.b >= 0 && share.shareB > 0.5f ? share.b : share.a);
+    }
+    if (lead->clip && !lead->clip->events.empty()) {
+        // Held here: an event may replace the controller and with it the clip.
+        const std::shared_ptr<AnimationClip> clip = lead->clip;
         // Events are placed in the clip's own seconds; a blend plays its motions over the state's length.
         const float toClip = clip->length / length;
         if (!FireEvents(*clip, prev * toClip, layers_[layer].time * toClip, includeStart)) return Still(self, gen);
@@ -574,16 +585,20 @@ bool Animator::StepLayer(int layer, float dt) {
 void Animator::Accumulate(int layer, int state, float time, float weight) {
     if (weight <= 0) return;
     const StateRuntime& rt = layers_[layer].states[state];
+    if (!rt.blend) {
+        if (rt.first.clip) AccumulateClip(rt.first, time, weight);
+        return;
+    }
     const MotionShare share = Share(layer, state);
     if (share.b < 0) {
-        const MotionRuntime& m = rt.motions[share.a];
-        if (m.clip) AccumulateClip(m, rt.motions.size() == 1 ? time : time / StateLength(layer, state) * m.clip->length, weight);
+        const MotionRuntime& m = rt.motion(share.a);
+        if (m.clip) AccumulateClip(m, time / StateLength(layer, state) * m.clip->length, weight);
         return;
     }
     // Both motions at the same normalised time.
     const float norm = time / StateLength(layer, state);
     for (const auto& [index, part] : {std::pair{share.a, 1 - share.shareB}, std::pair{share.b, share.shareB}}) {
-        const MotionRuntime& m = rt.motions[index];
+        const MotionRuntime& m = rt.motion(index);
         if (m.clip && part > 0) AccumulateClip(m, norm * m.clip->length, weight * part);
     }
 }
@@ -675,13 +690,13 @@ void Animator::ComputeRootMotion(float dt) {
     auto add = [&](int state, float time, float weight) {
         if (weight <= 0) return;
         const float step = dt * speed * def.states[state].speed * weight;
-        const std::vector<MotionRuntime>& motions = r.states[state].motions;
+        const StateRuntime& rt = r.states[state];
+        if (!rt.blend) return addClip(rt.first.clip.get(), time, step);
         const MotionShare share = Share(0, state);
-        if (motions.size() == 1) return addClip(motions[0].clip.get(), time, step);
         const float norm = time / StateLength(0, state);
         for (const auto& [index, part] : {std::pair{share.a, 1 - share.shareB}, std::pair{share.b, share.shareB}})
             if (index >= 0 && part > 0)
-                if (const AnimationClip* clip = motions[index].clip.get()) addClip(clip, norm * clip->length, step * part);
+                if (const AnimationClip* clip = rt.motion(index).clip.get()) addClip(clip, norm * clip->length, step * part);
     };
     const float blend = r.fromState >= 0 ? Mathf::Clamp01(r.blendElapsed / r.blendDuration) : 1.0f;
     if (r.fromState >= 0) add(r.fromState, r.fromTime, 1 - blend);

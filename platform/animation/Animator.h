@@ -154,8 +154,11 @@ private:
         std::vector<int> rotationBinding;
     };
     struct StateRuntime {
-        std::vector<MotionRuntime> motions;  // one for a plain state (its clip may be null), more for a blend
+        MotionRuntime first;               // a plain state's clip (may be null), or a blend's first motion
+        std::vector<MotionRuntime> rest;   // a blend's other motions
+        bool blend = false;
         std::vector<std::unique_ptr<StateMachineBehaviour>> hooks;
+        const MotionRuntime& motion(int m) const { return m == 0 ? first : rest[m - 1]; }
     };
     // The motions of a state that count now: `a` with 1 - shareB, and `b` (when not -1) with shareB.
     struct MotionShare {
