@@ -140,7 +140,7 @@ std::string UsageText() {
         "  --seed N              seed of the game's random numbers (default 0 headless, clock-based in a window)\n"
         "  --data-dir D          folder for the save file, settings and mechmorph.log (default\n"
         "                        $MECHMORPH_DATA_DIR, else $XDG_DATA_HOME/mechmorph, else ~/.local/share/mechmorph)\n"
-        "  --content-dir D       content folder to load (default: the content of the source tree)\n"
+        "  --content-dir D       content folder to load (default: the installed content, else the source tree's)\n"
         "  --check-content       validate every scene and prefab without running them; exit 1 on errors\n"
         "  --platform NAME       behave as linux, windows, osx, android, iphone or webgl (android: phone\n"
         "                        behaviour such as the back key)\n"

@@ -10,7 +10,7 @@
 namespace mm::app {
 
 /// Version the binary reports.
-inline constexpr const char* kVersion = "0.1.0";
+inline constexpr const char* kVersion = MM_VERSION;  // the project version of CMakeLists.txt
 
 /// Everything the command line can ask for; unset optionals take the run's defaults.
 struct Options {

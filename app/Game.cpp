@@ -109,7 +109,16 @@ void RegisterAllTypes(TypeRegistry& types) {
 }
 
 std::string ContentFolder(const Options& options) {
-    return options.contentDir ? *options.contentDir : std::string(MM_SOURCE_CONTENT_DIR);
+    if (options.contentDir) return *options.contentDir;
+    // An installed game keeps its content in share/mechmorph beside its bin/ folder; a game run from
+    // its build folder reads the source tree's content.
+    std::error_code error;
+    const std::filesystem::path executable = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) {
+        const std::filesystem::path installed = executable.parent_path().parent_path() / "share" / "mechmorph";
+        if (std::filesystem::is_regular_file(installed / "scenes" / "build.json", error)) return installed.string();
+    }
+    return MM_SOURCE_CONTENT_DIR;
 }
 
 uint64_t SeedFor(const Options& options) {

@@ -24,7 +24,8 @@ void RegisterAllTypes(TypeRegistry& types);
 /// Points scene loading and text resources at the content folder.
 void SetContentFolder(const std::string& folder);
 
-/// The content folder of a run: --content-dir, else the source tree's content.
+/// The content folder of a run: --content-dir, else share/mechmorph beside the binary's bin/ folder when
+/// the game is installed, else the source tree's content.
 std::string ContentFolder(const Options& options);
 
 /// The seed of a run: --seed, else 0 headless, else one from the clock.
