@@ -124,10 +124,14 @@ void AutoPlayer::Advance() {
         nextActionAt_ = Now() + kClickPause;
         pickedMode_ = pickedLevel_ = pickedRobot_ = pickedSky_ = resultSeen_ = false;
         ReleaseControls();
+        screens_.push_back(scene);
         if (scene == "GamePlay") {
             nextSwitchAt_ = 25 + random_.Range(0.0f, 20.0f);
             nextShootingAt_ = 8;
             shootingUntil_ = 0;
+            killed_.clear();
+            nextKillCountAt_ = 0;
+            levelScore_ = 0;
         }
     }
     if (startCoins_ < 0 && SaveData::Instance) startCoins_ = SaveData::Instance->Coins;
@@ -189,6 +193,15 @@ bool AutoPlayer::LevelEnded() {
         line << "autoplay: " << kModeNames[m] << " level " << level_ << (won ? " won" : " lost") << " after "
              << static_cast<int>(Now() - sceneSince_) << " s";
         LogInfo(line.str());
+        CountKills();
+        const GameManager& session = GameManager::Instance();
+        std::ostringstream summary;
+        summary << kModeNames[m] << " level " << level_ << ": " << (won ? "won" : "lost") << " after "
+                << static_cast<int>(Now() - sceneSince_) << " s, " << killed_.size() << " kills, score "
+                << std::max(levelScore_, session.currentScore) << ", " << session.coinsCount << " coins picked up; screens:";
+        for (size_t i = 0; i < screens_.size(); ++i) summary << (i ? " > " : " ") << screens_[i];
+        levelLines_.push_back(summary.str());
+        screens_.clear();
     }
     if (Now() - resultAt_ >= kResultPause && Ready(kClickPause)) {
         for (const char* menu : {"Canvas/LevelComplete/MenuButton", "Canvas/FinalComplete/MenuButton",
@@ -198,8 +211,22 @@ bool AutoPlayer::LevelEnded() {
     return true;
 }
 
+// Enemies of the level seen dead, by object, so a corpse that lingers counts once.
+void AutoPlayer::CountKills() {
+    for (const EnemyHealthManager* enemy : Engine::Current().FindObjectsOfType<EnemyHealthManager>(true))
+        if (enemy->dead) {
+            const ObjectId id = enemy->gameObject()->id();
+            killed_.insert(uint64_t{id.index} << 32 | id.generation);
+        }
+}
+
 void AutoPlayer::OnLevel() {
     if (LevelEnded()) return;
+    levelScore_ = std::max(levelScore_, GameManager::Instance().currentScore);
+    if (Time::time() >= nextKillCountAt_) {
+        CountKills();
+        nextKillCountAt_ = Time::time() + 0.5;
+    }
     // Tutorial messages and help panels wait for a click.
     for (const char* prompt : {"Canvas/TutorialPanel/Message1/ContinueButton",
                                "Canvas/TutorialPanel/Message2/ContinueButton", "Canvas/HelpScreen/CloseButton",
@@ -417,6 +444,7 @@ std::string AutoPlayer::Report() const {
         << coins << " coins (" << (startCoins_ < 0 ? 0 : coins - startCoins_) << " earned)";
     for (int m = 0; m < 4; ++m)
         out << "\n  " << kModeNames[m] << ": " << wonByMode_[m] << " won, " << lostByMode_[m] << " lost";
+    for (const std::string& line : levelLines_) out << "\n  " << line;
     return out.str();
 }
 

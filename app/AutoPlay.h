@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
+#include <vector>
 
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
@@ -26,7 +28,8 @@ public:
 
     /// Looks at the screen and acts (at most one click per call).
     void Advance();
-    /// "autoplay: N levels played, W won, L lost, C coins" and the same per mode.
+    /// "autoplay: N levels played, W won, L lost, C coins" and the same per mode, then a line for each
+    /// level: the screens passed on the way, kills, score, coins and the outcome.
     std::string Report() const;
 
     /// Levels ended so far, won and lost.
@@ -44,6 +47,7 @@ private:
     void Fight(GameObject& form, Form kind);
     void Aim(PlayerController& controller, GameObject& target);
     void SwitchForms(Form kind);
+    void CountKills();
     void ReleaseControls();
     bool Click(const std::string& path);
     bool Ready(double seconds);
@@ -70,6 +74,11 @@ private:
     int startCoins_ = -1;
     std::array<int, 4> wonByMode_{};
     std::array<int, 4> lostByMode_{};
+    std::vector<std::string> screens_;        // screens passed since the last level ended
+    std::unordered_set<uint64_t> killed_;     // enemies of this level seen dead (object ids)
+    double nextKillCountAt_ = 0;              // scaled level time of the next look for the dead
+    int levelScore_ = 0;                      // highest score of this level (a done target resets it)
+    std::vector<std::string> levelLines_;     // one summary line per level ended
 };
 
 }  // namespace mm::app

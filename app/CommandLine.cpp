@@ -66,7 +66,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         else if (name == "--version") failure = flag(o.version);
         else if (name == "--script" || name == "--data-dir" || name == "--content-dir" || name == "--seconds" ||
                  name == "--fps" || name == "--seed" || name == "--platform" || name == "--screenshot" ||
-                 name == "--screenshot-frames" || name == "--scene" || name == "--window-size") {
+                 name == "--screenshot-frames" || name == "--scene" || name == "--window-size" || name == "--levels") {
             if (!takeValue()) return bad(name + " needs a value");
             if (name == "--script") {
                 if (value.empty()) return bad("--script needs a file name");
@@ -78,6 +78,10 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 auto n = ParseSeed(value);
                 if (!n || *n < 1 || *n > 1000000) return bad("--screenshot-frames takes a whole number from 1, not '" + value + "'");
                 o.screenshotFrames = static_cast<int>(*n);
+            } else if (name == "--levels") {
+                auto n = ParseSeed(value);
+                if (!n || *n < 1 || *n > 1000000) return bad("--levels takes a whole number from 1, not '" + value + "'");
+                o.levels = static_cast<int>(*n);
             } else if (name == "--window-size") {
                 const size_t x = value.find('x');
                 auto w = ParseSeed(value.substr(0, x)), h = x == std::string::npos ? std::nullopt : ParseSeed(value.substr(x + 1));
@@ -118,6 +122,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         }
         if (failure) return *failure;
     }
+    if (o.levels && !o.autoplay) return bad("--levels goes with --autoplay");
     return ParsedCommandLine{o, {}};
 }
 
@@ -145,6 +150,7 @@ std::string UsageText() {
         "  --platform NAME       behave as linux, windows, osx, android, iphone or webgl (android: phone\n"
         "                        behaviour such as the back key)\n"
         "  --autoplay            let a bot play: menus, every mode in turn, fights; prints a report at the end\n"
+        "  --levels N            with --autoplay: stop once the bot has ended N levels\n"
         "  --screenshot FILE     after --screenshot-frames frames, write a PNG picture of the frame and quit\n"
         "                        (windowed, or headless through an offscreen OpenGL context; exit 1 without GL)\n"
         "  --screenshot-frames N frames to run before that picture (default 5)\n"

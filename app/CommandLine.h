@@ -24,6 +24,7 @@ struct Options {
     bool checkContent = false;                ///< --check-content: validate every scene and prefab, then exit
     std::optional<RuntimePlatform> platform;  ///< --platform NAME: behave as that platform
     bool autoplay = false;                    ///< --autoplay: let the bot play
+    std::optional<int> levels;                ///< --levels N: with --autoplay, stop once N levels have ended
     std::optional<std::string> screenshot;    ///< --screenshot FILE: write a picture after some frames, then quit
     int screenshotFrames = 5;                 ///< --screenshot-frames N: frames run before that picture (>= 1)
     std::optional<std::string> scene;         ///< --scene NAME|FILE: start in this scene instead of build index 0

@@ -48,7 +48,10 @@ int HeadlessDriver::Loop(ScriptRunner* script, std::optional<double> seconds) {
                 return kScriptFailedStatus;
             }
         }
-        if (bot_) bot_->Advance();
+        if (bot_) {
+            bot_->Advance();
+            if (botLevels_ && bot_->played() >= *botLevels_) return 0;
+        }
         if (seconds && engine_.clock().unscaledTime - start >= *seconds - kTimeSlack) {
             if (!script) return 0;
             std::ostringstream message;

@@ -39,7 +39,11 @@ public:
     /// picture cannot be made).
     void ScreenshotAfter(int frames, std::string file);
     /// Lets a bot act before every frame; its report is printed when the run ends.
-    void SetAutoPlayer(AutoPlayer* bot) { bot_ = bot; }
+    /// The bot plays before every frame; with `levels` the run ends once it has ended that many levels.
+    void SetAutoPlayer(AutoPlayer* bot, std::optional<int> levels = std::nullopt) {
+        bot_ = bot;
+        botLevels_ = levels;
+    }
 
     /// Runs frames until the game quits (its exit code), the script ends (0) or fails (1), or `seconds`
     /// have passed (0 without a script; 1 with one that has not ended). With neither a script nor a
@@ -53,6 +57,7 @@ private:
     double frameSeconds_;
     FrameHooks* hooks_ = nullptr;
     AutoPlayer* bot_ = nullptr;
+    std::optional<int> botLevels_;
     int screenshotFrames_ = 0;
     std::string screenshotFile_;
 };

@@ -118,7 +118,7 @@ int RunMechmorph(const std::vector<std::string>& args) {
     std::optional<AutoPlayer> bot;
     if (options.autoplay) {
         bot.emplace(SeedFor(options));
-        driver.SetAutoPlayer(&*bot);
+        driver.SetAutoPlayer(&*bot, options.levels);
     }
     if (options.screenshot) driver.ScreenshotAfter(options.screenshotFrames, *options.screenshot);
     std::unique_ptr<render::Window> window;

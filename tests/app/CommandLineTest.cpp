@@ -54,6 +54,7 @@ TEST(CommandLine, GoodArguments) {
         {"--platform android", [](const Options& o) { return o.platform == RuntimePlatform::Android; }},
         {"--platform=webgl", [](const Options& o) { return o.platform == RuntimePlatform::WebGLPlayer; }},
         {"--autoplay", [](const Options& o) { return o.autoplay; }},
+        {"--autoplay --levels 1", [](const Options& o) { return o.autoplay && o.levels == 1; }},
         {"--help", [](const Options& o) { return o.help; }},
         {"-h", [](const Options& o) { return o.help; }},
         {"--version", [](const Options& o) { return o.version; }},
@@ -100,6 +101,8 @@ TEST(CommandLine, BadArgumentsSayWhy) {
         {{"--window-size", "10x10"}, "--window-size takes WIDTHxHEIGHT in pixels (16 to 8192), not '10x10'"},
         {{"--window-size", "800x8193"}, "--window-size takes WIDTHxHEIGHT"},
         {{"--window-size", "800"}, "--window-size takes WIDTHxHEIGHT"},
+        {{"--autoplay", "--levels", "0"}, "--levels takes a whole number from 1, not '0'"},
+        {{"--levels", "1"}, "--levels goes with --autoplay"},
     };
     for (const Case& c : cases) {
         auto parsed = ParseCommandLine(c.args);
@@ -111,7 +114,7 @@ TEST(CommandLine, BadArgumentsSayWhy) {
 TEST(CommandLine, UsageListsOptionsAndScriptCommands) {
     const std::string usage = UsageText();
     for (const char* word : {"--headless", "--script", "--seconds", "--fps", "--seed", "--data-dir", "--content-dir",
-                             "--check-content", "--platform", "--autoplay", "--help", "--version", "wait-scene",
+                             "--check-content", "--platform", "--autoplay", "--levels", "--help", "--version", "wait-scene",
                              "expect-field", "activeInHierarchy", "@GameManager"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
