@@ -7,6 +7,7 @@
 #include "app/Game.h"
 #include "FrameworkFixture.h"
 #include "framework/VKR_GameController.h"
+#include "gameplay/Enemy_Wave_Spawner.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/Register.h"
 #include "platform/core/Binding.h"
@@ -141,21 +142,53 @@ TEST_F(LevelContentTest, RetryAfterALossStartsTheSameLevelFresh) {
     EXPECT_EQ(mm::Time::timeScale(), 1);
 }
 
-TEST_F(LevelContentTest, TrainingLevelIsWonThroughItsTutorial) {
-    PlayLevel(5, true);
-    EXPECT_TRUE(At("Canvas/TutorialPanel")->activeInHierarchy());
-    EXPECT_TRUE(At("Canvas/TutorialPanel/Message1")->activeInHierarchy());
-    Press("Canvas/TutorialPanel/Message1/ContinueButton");
-    EXPECT_FALSE(At("Canvas/TutorialPanel")->activeSelf());
-    engine().RunSeconds(3.1);
-    EXPECT_TRUE(At("Canvas/TutorialPanel/Message2")->activeInHierarchy());
-    Press("Canvas/TutorialPanel/Message2/ContinueButton");
-    engine().RunSeconds(3.1);
-    EXPECT_EQ(GameManager::Instance().Objectives, 0);
-    engine().RunSeconds(4);
-    EXPECT_TRUE(At("Canvas/LevelComplete")->activeSelf());
-    EXPECT_EQ(TextOf("Canvas/LevelComplete/TotalText"), "1000");
-    EXPECT_EQ(SaveData::Instance->Coins, 1000);
+TEST_F(LevelContentTest, TrainingLevelWantsTheTutorialAndItsScoreInEveryMode) {
+    // Level 5 promises the tutorial and 300 points: the tutorial alone is one objective, and only the
+    // score target reached by the kills wins the level.
+    const struct {
+        const char* mode;
+        bool GameManager::*flag;
+        const char* total;  // a first win of a survival level pays 1000, the other modes 500
+    } modes[] = {{"survival", &GameManager::survivalMode, "1000"},
+                 {"bus", &GameManager::busMode, "500"},
+                 {"robot", &GameManager::robotMode, "500"},
+                 {"war", &GameManager::warMode, "500"}};
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.mode);
+        GameManager& gm = GameManager::Instance();
+        gm.survivalMode = gm.busMode = gm.robotMode = gm.warMode = false;
+        gm.*m.flag = true;
+        gm.CurrentLevel = 5;
+        ASSERT_TRUE(engine().LoadSceneNow("GamePlay")) << engine().lastLoadError();
+        engine().RunFrames(1);
+        const int coinsBefore = SaveData::Instance->Coins;
+        EXPECT_EQ(gm.Objectives, 2);
+        EXPECT_EQ(TextOf("Canvas/InstructionText"), "Finish the training");
+
+        EXPECT_TRUE(At("Canvas/TutorialPanel/Message1")->activeInHierarchy());
+        Press("Canvas/TutorialPanel/Message1/ContinueButton");
+        EXPECT_FALSE(At("Canvas/TutorialPanel")->activeSelf());
+        engine().RunSeconds(3.1);
+        EXPECT_TRUE(At("Canvas/TutorialPanel/Message2")->activeInHierarchy());
+        Press("Canvas/TutorialPanel/Message2/ContinueButton");
+        engine().RunSeconds(3.1);
+        EXPECT_EQ(gm.Objectives, 1) << "the tutorial is one objective of two";
+        EXPECT_EQ(TextOf("Canvas/InstructionText"), "Score 300 points");
+        engine().RunSeconds(6);
+        EXPECT_FALSE(At("Canvas/LevelComplete")->activeSelf()) << "not won with score 0";
+        EXPECT_EQ(SaveData::Instance->Coins, coinsBefore);
+
+        // The kill that brings the score to the target completes the second objective.
+        auto* spawner = mm::FindObjectOfType<Enemy_Wave_Spawner>();
+        ASSERT_NE(spawner, nullptr);
+        gm.currentScore = 300;
+        spawner->Check_Wave_killed();
+        EXPECT_EQ(gm.Objectives, 0);
+        engine().RunSeconds(4);
+        EXPECT_TRUE(At("Canvas/LevelComplete")->activeSelf());
+        EXPECT_EQ(TextOf("Canvas/LevelComplete/TotalText"), m.total);
+        EXPECT_EQ(SaveData::Instance->Coins, coinsBefore + std::stoi(m.total));
+    }
     EXPECT_TRUE(SaveData::Instance->LevelReward[4]);
 
     // The star grows in on real time while the finished level stands still.
