@@ -1,6 +1,7 @@
 #include "framework/ScriptSession.h"
 
 #include "framework/GameManager.h"
+#include "framework/Saturating.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -28,7 +29,10 @@ void ScriptSession::SelectMode(std::string mode) {
 
 void ScriptSession::SelectLevel(int level) { GameManager::Instance().CurrentLevel = level; }
 
-void ScriptSession::PickUpCoins(int count) { GameManager::Instance().coinsCount += count; }
+void ScriptSession::PickUpCoins(int count) {
+    GameManager& gm = GameManager::Instance();
+    gm.coinsCount = SaturatingAdd(gm.coinsCount, count);
+}
 
 void ScriptSession::LoadScene(std::string name) { mm::SceneManager::LoadScene(name); }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "framework/GameManager.h"
+#include "framework/Saturating.h"
 #include "framework/SaveData.h"
 #include "framework/ScreenStart.h"
 #include "framework/VKR_AdsManager.h"
@@ -258,12 +259,14 @@ void VKR_GameController::PayWin() {
     GameManager& gm = GameManager::Instance();
     SaveData& save = *SaveData::Instance;
     if (currentLevel == PlayableLevels) {
-        save.Coins += kFinalLevelCoins;
+        // Saved with the credit, like every other win: a player who quits from the final screen keeps it.
+        save.Coins = SaturatingAdd(save.Coins, kFinalLevelCoins);
+        VKR_SaveLoad::SaveProgress();
         Show(Game_Elements.FinalComplete);
         return;
     }
     const int bonusPerCoin = gm.survivalMode ? kSurvivalCoinBonus : kOtherModeCoinBonus;
-    const int bonus = bonusPerCoin * gm.coinsCount;
+    const int bonus = SaturatingMul(bonusPerCoin, gm.coinsCount);
     int base = kOtherModeCoins;
     if (gm.survivalMode) {
         // Survival levels beyond the first-win list pay like a repeated win.
@@ -275,9 +278,9 @@ void VKR_GameController::PayWin() {
     }
     rewardtxt->text = std::to_string(base);
     bonusrewrd->text = std::to_string(bonus);
-    totalReward = base + bonus;
+    totalReward = SaturatingAdd(base, bonus);
     totalrewrd->text = std::to_string(totalReward);
-    save.Coins += totalReward;
+    save.Coins = SaturatingAdd(save.Coins, totalReward);
     VKR_SaveLoad::SaveProgress();
     Show(star);
     if (auto* tween = star->GetComponent<mm::TweenAnimation>()) tween->Restart();
@@ -351,7 +354,8 @@ void VKR_GameController::PauseGame() {
 void VKR_GameController::ResumeGame() {
     paused_ = false;
     mm::Time::SetTimeScale(1);
-    mm::AudioListener::SetPause(false);
+    // The player's sound switch decides, as at the level's start: resuming must not unmute a muted game.
+    CheckSound();
 }
 
 void VKR_GameController::ShowAds() { VKR_AdsManager::ShowInterstitial(SequenceID); }

@@ -103,7 +103,7 @@ public:
     // ---- buttons ----
     /// Interstitial, then time and sound stop.
     void PauseGame();
-    /// Time and sound go on.
+    /// Time goes on; the sound comes back only when the player's sound switch is on.
     void ResumeGame();
     /// Between PauseGame and ResumeGame (an ad shown over the pause menu must not unpause the game).
     bool IsPaused() const { return paused_; }

@@ -2,6 +2,8 @@
 // game-over reason, the end-of-level sequence and freeze, and the buttons of the level UI.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "LevelRig.h"
 #include "framework/SaveData.h"
 #include "framework/VKR_SaveLoad.h"
@@ -106,6 +108,68 @@ TEST_F(LevelTest, WinsPayTheFixedAmountsOfTheTable) {
         ASSERT_TRUE(file.is_object());
         EXPECT_EQ(file["Coins"], 40 + k.credited);
         EXPECT_EQ(file["LevelReward"].size(), 25u);
+    }
+}
+
+TEST_F(LevelTest, WinCoinsAreSavedWithTheScreenThatShowsThem) {
+    // A player may quit the moment the result screen shows, before the game freezes: the credit is in
+    // the file by then, on the final screen as on the level-complete one.
+    const struct {
+        const char* name;
+        int level;
+        int credited;
+    } cases[] = {{"last playable level", 6, 500}, {"other level", 3, 500}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        AddLevels(6);
+        SetMode(Mode::Robot);
+        GameManager::Instance().Initialized = true;
+        Play(k.level);
+        GameManager::Instance().TaskComplete();
+        while (!finalComplete->activeSelf() && !levelComplete->activeSelf()) engine().RunFrames(1);
+        EXPECT_NE(mm::Time::timeScale(), 0) << "the screen has just come";
+        const mm::Json file = SavedFile(savePath());
+        ASSERT_TRUE(file.is_object());
+        EXPECT_EQ(file["Coins"], k.credited);
+    }
+}
+
+TEST_F(LevelTest, AFullBalanceStaysFullAtAWin) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    const struct {
+        const char* name;
+        Mode mode;
+        int level;
+        int balance;
+        int coinsPicked;
+        const char* bonus;  // "-": the final screen shows no reward texts
+        const char* total;
+    } cases[] = {
+        {"survival first win", Mode::Survival, 2, kMax, 3, "150", "1150"},
+        {"war", Mode::War, 1, kMax - 100, 10, "200", "700"},
+        {"last playable level", Mode::Bus, 6, kMax, 0, "-", "-"},
+        {"coins beyond counting", Mode::Survival, 3, 0, kMax, "2147483647", "2147483647"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        AddLevels(6);
+        SetMode(k.mode);
+        SaveData::Instance->Coins = k.balance;
+        GameManager::Instance().Initialized = true;
+        Play(k.level);
+        GameManager::Instance().coinsCount = k.coinsPicked;
+        GameManager::Instance().TaskComplete();
+        RunUntilFrozen();
+        EXPECT_EQ(SaveData::Instance->Coins, kMax) << "saturated, never wrapped";
+        EXPECT_EQ(bonusText->text, k.bonus);
+        EXPECT_EQ(totalText->text, k.total);
+        const mm::Json file = SavedFile(savePath());
+        ASSERT_TRUE(file.is_object());
+        EXPECT_EQ(file["Coins"], kMax);
     }
 }
 
@@ -388,6 +452,17 @@ TEST_F(LevelTest, PauseAndResumeButtons) {
     EXPECT_FALSE(mm::AudioListener::pause());
     c->ShowAds();
     EXPECT_EQ(ads, (std::vector<int>{4, 4}));
+
+    // A player who switched the sound off gets the game back, still silent.
+    GameManager::Instance().SoundOn = false;
+    c->PauseGame();
+    c->ResumeGame();
+    EXPECT_EQ(mm::Time::timeScale(), 1);
+    EXPECT_TRUE(mm::AudioListener::pause());
+    GameManager::Instance().SoundOn = true;
+    c->PauseGame();
+    c->ResumeGame();
+    EXPECT_FALSE(mm::AudioListener::pause());
 }
 
 TEST_F(LevelTest, NavigationButtons) {
