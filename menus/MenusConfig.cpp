@@ -1,31 +1,68 @@
 #include "menus/MenusConfig.h"
 
 #include <cstdio>
+#include <limits>
 
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
 
 namespace mm::menus {
 
-std::optional<std::string> MenusConfig::String(std::string_view key) {
-    const std::string file(kFile);
-    Json config;
+namespace {
+
+// The parsed file; nullopt, with an error logged, when it is missing or no JSON.
+std::optional<Json> LoadConfig() {
+    const std::string file(MenusConfig::kFile);
     try {
         if (!ContentFileExists(file)) {
             LogError("Menus configuration " + file + " is missing");
             return std::nullopt;
         }
-        config = LoadContentJson(file);
+        return LoadContentJson(file);
     } catch (const ContentError& e) {
         LogError(std::string("Menus configuration: ") + e.what());
         return std::nullopt;
     }
+}
+
+}  // namespace
+
+std::optional<std::string> MenusConfig::String(std::string_view key) {
+    const std::string file(kFile);
+    const std::optional<Json> loaded = LoadConfig();
+    if (!loaded) return std::nullopt;
+    const Json& config = *loaded;
     const auto it = config.is_object() ? config.find(std::string(key)) : config.end();
     if (it == config.end() || !it->is_string() || it->get<std::string>().empty()) {
         LogError("Menus configuration " + file + " has no text value \"" + std::string(key) + "\"");
         return std::nullopt;
     }
     return it->get<std::string>();
+}
+
+std::optional<int> MenusConfig::Int(std::string_view key, int minimum) {
+    const std::string file(kFile);
+    const std::optional<Json> loaded = LoadConfig();
+    if (!loaded) return std::nullopt;
+    const Json& config = *loaded;
+    const auto it = config.is_object() ? config.find(std::string(key)) : config.end();
+    if (it == config.end()) {
+        LogError("Menus configuration " + file + " has no value \"" + std::string(key) + "\"");
+        return std::nullopt;
+    }
+    // Whole numbers only, within int: 2.5, "100", true or 1e12 coins are faults of the file.
+    const bool whole = it->is_number_integer() && *it >= std::numeric_limits<int>::min() &&
+                       *it <= std::numeric_limits<int>::max();
+    if (!whole || it->get<long long>() < minimum) {
+        LogError("Menus configuration " + file + ": \"" + std::string(key) + "\" must be a whole number of at least " +
+                 std::to_string(minimum) + ", found " + it->dump());
+        return std::nullopt;
+    }
+    return it->get<int>();
+}
+
+std::optional<int> MenusConfig::OfferCoins() {
+    return Int("offerCoins", 1);
 }
 
 std::optional<std::string> MenusConfig::StoreAddress() {

@@ -1,7 +1,7 @@
 #pragma once
 // The menus' own configuration values, read from config/menus.json in the content folder: where the
-// store pages live and the publisher's developer id. The paths and query keys of the store pages are
-// the store's and fixed here; only the host and the id are configuration.
+// store pages live, the publisher's developer id and the coins the free-coins offer pays. The paths and
+// query keys of the store pages are the store's and fixed here; only the host and the id are configuration.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +22,11 @@ public:
     /// The text value of a key; nullopt, with an error naming the file and the key, when the file, the
     /// key or the text is missing.
     static std::optional<std::string> String(std::string_view key);
+    /// A whole number of a key, at least `minimum`; nullopt, with an error naming the file and the key,
+    /// when the file or the key is missing or the value is not such a number.
+    static std::optional<int> Int(std::string_view key, int minimum);
+    /// Coins a watched video of the free-coins offer pays, 1 or more (key "offerCoins").
+    static std::optional<int> OfferCoins();
     /// The store's page address without path, e.g. "https://play.google.com" (key "storeAddress").
     static std::optional<std::string> StoreAddress();
     /// The publisher's developer id on the store (key "developerId").

@@ -1,6 +1,9 @@
 // The coin store and the offer panel on panels built in code.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <limits>
+
 #include "MenusFixture.h"
 #include "ads/AdqCaller.h"
 #include "menus/VKR_OfferWall.h"
@@ -119,7 +122,26 @@ protected:
         if (withPanel) wall->OfferWall = Make("OfferPanel");
         return wall;
     }
+    /// The main menu's offer: its button, the panel with its caption, and the balance text.
+    VKR_OfferWall* BuildMenuOffer() {
+        Build(true);
+        wall->OfferButton = Make("OffersButton");
+        wall->OfferCaption = Make("Caption", wall->OfferWall.Get())->AddComponent<mm::Text>();
+        wall->OfferCaption->text = "Watch a video for free coins";
+        wall->CoinsText = Make("CoinsText")->AddComponent<mm::Text>();
+        return wall;
+    }
+    /// Uses a content folder of the test's own whose config/menus.json holds `json`.
+    void UseMenusConfig(const std::string& json) {
+        const std::filesystem::path root = content_.path();
+        std::filesystem::create_directories(root / "config");
+        ASSERT_TRUE(mm::WriteFileAtomic(root / "config" / "menus.json", json));
+        mm::SetContentRoot(root);
+    }
     VKR_OfferWall* wall = nullptr;
+
+private:
+    menustest::TempFolder content_;
 };
 
 TEST_F(OfferWallTest, PanelHiddenAtStartAndTwoSecondWaitWhileNoVideoWatched) {
@@ -155,6 +177,77 @@ TEST_F(OfferWallTest, AWatchedVideoHidesTheOfferForTheRestOfTheRun) {
     wall->RewardedVideoCompleted();
     EXPECT_FALSE(wall->OfferWall->activeSelf());
     wall->ShowRewardedVideo();  // no sequencer in this run: nothing happens
+}
+
+TEST_F(OfferWallTest, AWatchedVideoPaysWhatTheCaptionShowsOnceAndSavesIt) {
+    UseMenusConfig(R"({"offerCoins": 120})");
+    SaveData::Instance->Coins = 30;
+    BuildMenuOffer();
+    engine().RunFrames(1);
+    EXPECT_EQ(wall->OfferCaption->text, "Watch a video for 120 free coins");
+    EXPECT_TRUE(wall->OfferButton->activeSelf());
+
+    AdqCaller::OnRewardedVideoCompleted.Raise();
+    EXPECT_EQ(SaveData::Instance->Coins, 150);
+    EXPECT_EQ((*mm::ParseJson(*mm::ReadWholeFile(savePath().string())))["Coins"], 150) << "saved at once";
+    EXPECT_EQ(wall->CoinsText->text, "150");
+    EXPECT_FALSE(wall->OfferButton->activeSelf()) << "no longer offered this run";
+    EXPECT_FALSE(wall->OfferWall->activeSelf());
+
+    // A second completion in the run pays nothing more.
+    AdqCaller::OnRewardedVideoCompleted.Raise();
+    EXPECT_EQ(SaveData::Instance->Coins, 150);
+
+    // The menu again, in the same run: the button stays away.
+    mm::DestroyImmediate(wall->gameObject());
+    mm::DestroyImmediate(wall->OfferButton.Get());
+    BuildMenuOffer();
+    engine().RunFrames(1);
+    EXPECT_FALSE(wall->OfferButton->activeSelf());
+}
+
+TEST_F(OfferWallTest, AFullBalanceStaysFullAfterTheOffer) {
+    UseMenusConfig(R"({"offerCoins": 250})");
+    SaveData::Instance->Coins = std::numeric_limits<int>::max() - 10;
+    BuildMenuOffer();
+    engine().RunFrames(1);
+    AdqCaller::OnRewardedVideoCompleted.Raise();
+    EXPECT_EQ(SaveData::Instance->Coins, std::numeric_limits<int>::max());
+}
+
+TEST_F(OfferWallTest, ABadAmountIsReportedAndCreditsNothing) {
+    const struct {
+        const char* json;
+        const char* logged;  // part of the error
+    } cases[] = {
+        {R"({"storeAddress": "https://example.com"})", "config/menus.json has no value \"offerCoins\""},
+        {R"({"offerCoins": "250"})", "\"offerCoins\" must be a whole number of at least 1, found \"250\""},
+        {R"({"offerCoins": 0})", "found 0"},
+        {R"({"offerCoins": -40})", "found -40"},
+        {R"({"offerCoins": 2.5})", "found 2.5"},
+        {R"({"offerCoins": 5000000000})", "found 5000000000"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.json);
+        GameManager::ResetForTests();
+        SaveData::Instance->Coins = 30;
+        std::filesystem::remove(savePath());
+        UseMenusConfig(k.json);
+        mm::LogCapture log;
+        BuildMenuOffer();
+        engine().RunFrames(1);
+        EXPECT_EQ(wall->OfferCaption->text, "Watch a video for free coins") << "the authored caption stays";
+        AdqCaller::OnRewardedVideoCompleted.Raise();
+        EXPECT_EQ(SaveData::Instance->Coins, 30);
+        EXPECT_FALSE(std::filesystem::exists(savePath()));
+        bool reported = false;
+        for (const mm::LogLine& l : log.Lines())
+            reported = reported || (l.level == mm::LogLevel::Error && l.text.find(k.logged) != std::string::npos);
+        EXPECT_TRUE(reported);
+        mm::DestroyImmediate(wall->OfferButton.Get());
+        mm::DestroyImmediate(wall->CoinsText->gameObject());
+        mm::DestroyImmediate(wall->gameObject());
+    }
 }
 
 }  // namespace
