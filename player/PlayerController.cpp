@@ -10,6 +10,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
+#include "platform/input/Input.h"
 #include "platform/input/TouchInput.h"
 #include "platform/packages/SwordTrail.h"
 #include "platform/physics/Collider.h"
@@ -52,6 +53,8 @@ void PlayerController::Update() {
             anime->SetBool("Sword", true);
         else if (Attack == AttackType::Melee)
             anime->SetBool("Melee", true);
+        else if (shootingMode && !groundShooting && Input::GetButton("FireBullets"))
+            ShootBullet();  // the fire keys; the on-screen fire button starts the fire through its click
     } else {
         if (Attack == AttackType::Sword)
             anime->SetBool("Sword", false);

@@ -20,7 +20,7 @@ constexpr float kRisingGroundCheck = 0.01f;  // ground ray while rising, so a fr
 // the short ray (which cannot reach the ground from the raised origin) and the robot would never land.
 constexpr float kRisingSpeed = 0.5f;          // metres per second
 constexpr float kParameterDamping = 0.1f;     // seconds, for "Forward" and "Turn"
-constexpr float kBackwardSpeedFactor = 0.7f;  // root-motion share in forward/backward steering
+constexpr float kBackwardSpeedFactor = 0.7f;  // root-motion share backing up, and in forward/backward steering
 constexpr float kShootingPlaybackSpeed = 0.8f;
 }  // namespace
 
@@ -139,7 +139,8 @@ void ThirdPersonCharacter::OnAnimatorMove() {
     const Vector3 d = m_Animator->deltaPosition() * m_MoveSpeedMultiplier;
     Vector3 v;
     if (tpu->takeHorizontalInput) {
-        v = d / dt;
+        // Backing up plays the forward walk while the robot moves backwards, as in shooting mode.
+        v = tpu->m_Reversing ? d * -kBackwardSpeedFactor / dt : d / dt;
     } else {
         const float k = TouchInput::GetAxis("Vertical") > 0 ? kBackwardSpeedFactor : -kBackwardSpeedFactor;
         v = d * k / dt;

@@ -34,12 +34,20 @@ void ThirdPersonUserControl::FixedUpdate() {
         Vector3 f = cam->forward();
         f.y = 0;
         m_CamForward = f.normalized();
-        if (takeHorizontalInput)
+        if (takeHorizontalInput) {
             m_Move = m_CamForward * v + cam->right() * h;
-        else
+            // Backwards: the robot keeps its back to the camera and backs away from the view. Turning
+            // round towards the camera would turn the chase camera with it (it follows the robot's yaw),
+            // and the "behind" the robot turns to would turn away again: it would spin on the spot.
+            m_Reversing = v < 0;
+            if (m_Reversing) m_Move = -m_Move;
+        } else {
             m_Move = m_CamForward * Mathf::Min(Mathf::Abs(v), kShootingSpeedCap);
+            m_Reversing = false;  // the motor reads the backward input itself in this mode
+        }
     } else {
         m_Move = Vector3::forward() * v + Vector3::right() * h;
+        m_Reversing = false;
     }
     m_Character->Move(m_Move, crouch, m_Jump);
     m_Jump = false;  // a request lives for one physics step
@@ -52,5 +60,6 @@ void ThirdPersonUserControl::Describe(TypeInfo<ThirdPersonUserControl>& t) {
         .Field("m_CamForward", &ThirdPersonUserControl::m_CamForward)
         .Field("m_Move", &ThirdPersonUserControl::m_Move)
         .Field("m_Jump", &ThirdPersonUserControl::m_Jump)
+        .Field("m_Reversing", &ThirdPersonUserControl::m_Reversing)
         .Field("rotationSpeed", &ThirdPersonUserControl::rotationSpeed);
 }

@@ -21,6 +21,7 @@ public:
     mm::Vector3 m_CamForward;                   ///< last horizontal camera forward
     mm::Vector3 m_Move;                         ///< last movement vector handed to the motor
     bool m_Jump = false;                        ///< a jump request waits for the next physics step
+    bool m_Reversing = false;                   ///< camera-relative steering backs the robot up (backward input)
     float rotationSpeed = 0;                    ///< degrees per second per unit of "Rotate"
 
     /// Forward push of a jump press, m/s² for one physics step.

@@ -208,6 +208,8 @@ TEST_F(MotorTest, SteeringModesGiveAmountPlaybackSpeedAndVelocity) {
         {true, 1, 1.0f, 1.0f, 2.0f},
         {false, 1, 0.6f, 0.8f, 2.0f * 0.8f * 0.7f},
         {false, -1, 0.6f, 0.8f, -2.0f * 0.8f * 0.7f},
+        // Backwards in camera-relative steering: the robot keeps facing the view and backs away from it.
+        {true, -1, 1.0f, 1.0f, -2.0f * 0.7f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "camera-relative " << c.cameraRelative << " vertical " << c.vertical);
@@ -224,6 +226,29 @@ TEST_F(MotorTest, SteeringModesGiveAmountPlaybackSpeedAndVelocity) {
         mm::GameObject* cam = control->m_Cam->gameObject();
         mm::DestroyImmediate(body);
         mm::DestroyImmediate(cam);
+    }
+}
+
+// The back key with the robot's own chase camera, which follows the robot's yaw: the robot walks back
+// towards the camera, and neither it nor the camera turns. (Turning round to face the camera would turn
+// the camera too, and the robot would chase its own tail on the spot.)
+TEST_F(MotorTest, BackKeyBacksTheRobotAwayFromTheViewWithoutSpinning) {
+    for (const char* key : {"s", "down"}) {
+        SCOPED_TRACE(key);
+        SpawnRobot(0, 30);
+        mm::Transform* rig = controller->mainCam.Get();
+        const mm::Vector3 start = robot->transform()->position();
+        mm::Input::state()->SetKey(key, true);
+        RunFrames(150);  // 3 s
+        mm::Input::state()->SetKey(key, false);
+        const mm::Vector3 moved = robot->transform()->position() - start;
+        EXPECT_LT(moved.z, -2.0f) << "at least 2 m back in 3 s";
+        EXPECT_NEAR(moved.x, 0, 0.1f);
+        EXPECT_NEAR(std::remainder(robot->transform()->eulerAngles().y, 360.0f), 0, 1.0f);
+        EXPECT_NEAR(std::remainder(rig->eulerAngles().y, 360.0f), 0, 1.0f) << "the camera does not spin";
+        RunFrames(20);
+        mm::DestroyImmediate(root);
+        RunFrames(1);
     }
 }
 

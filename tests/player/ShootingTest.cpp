@@ -1,6 +1,8 @@
 // The robot's shooting mode on the robot prefab: entering and leaving it (controls, camera rig, steering,
 // attack type), aiming (crosshair tint, target, gun direction) and firing.
 #include "PlayerFixture.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputState.h"
 #include "platform/input/SdlDevices.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -211,6 +213,41 @@ TEST_F(ShootingTest, FiringSendsOneDamageAndReleaseStopsTheStream) {
     EXPECT_FALSE(controller->muzzle->isPlaying());
     EXPECT_FALSE(controller->anime->GetBool("Shoot"));
     EXPECT_EQ(bullets->transform()->localPosition(), mm::Vector3::zero());
+}
+
+// The fire keys and the pad's fire button do what the on-screen fire button does: a press fires (one
+// damage, the stream and the pose) and the stream runs while the key is held. The on-screen button fires
+// through its click, so holding it does not fire a second time.
+TEST_F(ShootingTest, FireKeysFireWhileHeldInShootingMode) {
+    SpawnRobot(0);
+    EnterAndLookAhead();
+    mm::GameObject* enemy =
+        MakeBox("Enemy", Rig()->position() + mm::Vector3{0, 0, 10}, {3, 3, 0.4f}, 10, "Enemy", true);
+    RunFrames(2);
+    auto& received = enemy->GetComponent<EnemyHealthStandIn>()->received;
+    for (const char* key : {"f", "left ctrl", "gamepad x"}) {
+        SCOPED_TRACE(key);
+        received.clear();
+        ASSERT_TRUE(mm::Input::state()->SetKey(key, true));
+        RunFrames(30);
+        EXPECT_TRUE(controller->groundShooting);
+        EXPECT_TRUE(controller->bullets->isPlaying());
+        EXPECT_TRUE(controller->anime->GetBool("Shoot"));
+        EXPECT_EQ(received, std::vector<float>{30.0f}) << "one damage a press, however long it is held";
+        mm::Input::state()->SetKey(key, false);
+        RunFrames(1);
+        EXPECT_FALSE(controller->groundShooting);
+        EXPECT_FALSE(controller->bullets->isPlaying());
+    }
+
+    received.clear();
+    mm::TouchInput::SetButton("FireBullets", true);  // the on-screen button held, as its press reports it
+    controller->ShootBullet();
+    RunFrames(30);
+    EXPECT_EQ(received, std::vector<float>{30.0f});
+    mm::TouchInput::SetButton("FireBullets", false);
+    RunFrames(1);
+    EXPECT_FALSE(controller->groundShooting);
 }
 
 TEST_F(ShootingTest, BodyFollowsTheCameraYawInShootingMode) {
