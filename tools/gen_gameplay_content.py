@@ -1101,6 +1101,8 @@ def level_additions(level):
 # ---------------------------------------------------------------- forms
 
 FORMS_UI = "GameUI"
+# The car and the animal switch; hidden when any form dies, so no form comes back at zero health.
+FORM_SWITCHES = [FORMS_UI + "/TransformBtn1", FORMS_UI + "/TransformBtn2"]
 
 
 def robot_copies():
@@ -1134,6 +1136,19 @@ def robot_copies():
         root = rewrite(root)
         root["name"] = name
         by_name = {c["name"]: c for c in root["children"]}
+        # The form switches are the gameplay UI's two buttons, not the prefab's empty slot: shooting mode
+        # hides them (the car switch as the controller's own button, the animal switch with the other
+        # controls), and so does the robot's death.
+        slot = ui_base + "/TransformButton"
+        for comp in by_name["Robot"]["components"]:
+            if comp["type"] == "PlayerController":
+                comp["TransformBtn"] = FORM_SWITCHES[0]
+                comp["disableControlles"] = comp["disableControlles"] + FORM_SWITCHES[1:]
+            if comp["type"] == "HealthManager":
+                hidden = [c for c in comp["disableControlles"] if c != slot]
+                comp["disableControlles"] = hidden + FORM_SWITCHES
+        by_name["RobotControls"]["children"] = [c for c in by_name["RobotControls"]["children"]
+                                                if c["name"] != "TransformButton"]
         for child in ("Robot", "CameraRig", "RobotControls"):
             by_name[child]["active"] = False
         robot = by_name["Robot"]
@@ -1191,7 +1206,7 @@ def animal_form():
          "fireCollider": "Animal/Mouth/FireVolume"},
         {"type": "HealthManager", "playerHealth": 1000, "MaxHealth": 1000, "Zebra": True,
          "playerHealthSlider": {"path": ctl + "/HealthBar", "component": "Image"}, "DamagImg": ctl + "/DamageFlash",
-         "disableControlles": [ctl]},
+         "disableControlles": [ctl] + FORM_SWITCHES},
         {"type": "WaterCollision", "coin": CLICK, "hp": CLICK},
         {"type": "AudioSource", "playOnAwake": False},
     ], [
@@ -1222,7 +1237,7 @@ def car_form():
         {"type": "CarUserControl"},
         {"type": "HealthManager", "playerHealth": 1000, "MaxHealth": 1000, "Car": True,
          "playerHealthSlider": {"path": ctl + "/HealthBar", "component": "Image"}, "DamagImg": ctl + "/DamageFlash",
-         "disableControlles": [ctl], "blast": "Car/Blast"},
+         "disableControlles": [ctl] + FORM_SWITCHES, "blast": "Car/Blast"},
         {"type": "WaterCollision", "coin": CLICK, "hp": CLICK},
         {"type": "AudioSource", "playOnAwake": False},
     ], [

@@ -109,11 +109,11 @@ def clips():
     # The robots' own attacks.
     out["Punch"] = {"name": "Punch", "length": 0.5, "curves": [swing("Body/UpperBody/RightHand", 0.5, [-90, 0, 0])]}
     out["Jab"] = {"name": "Jab", "length": 0.4, "curves": [swing("Body/UpperBody/LeftHand", 0.4, [-90, 0, 0])]}
-    out["Kick"] = {"name": "Kick", "length": 0.6, "curves": [swing("Body/RightKick", 0.6, [-80, 0, 0])]}
-    out["SideKick"] = {"name": "SideKick", "length": 0.6, "curves": [swing("Body/LeftKick", 0.6, [-80, 0, -20])]}
+    out["Kick"] = {"name": "Kick", "length": 0.6, "curves": [swing("Body/RightKick", 0.6, [-90, 0, 0])]}
+    out["SideKick"] = {"name": "SideKick", "length": 0.6, "curves": [swing("Body/LeftKick", 0.6, [-90, 0, -20])]}
     for name, length, t_on in (("SwordSlash", 0.7, 0.1), ("SwordSweep", 0.8, 0.15), ("SwordSpin", 1.0, 0.1)):
         out[name] = {"name": name, "length": length,
-                     "curves": [swing("Body/UpperBody/Sword", length, [0, 120, 0])],
+                     "curves": [swing("Body/UpperBody/Sword", length, [0, -80, 0])],
                      "events": [{"time": t_on, "function": "ShowTrail", "arg": 0.5},
                                 {"time": length * 0.8, "function": "HideTrail"}]}
     # The fists meet the ground at 0.4 s: the camera shakes with the blow.
@@ -267,8 +267,30 @@ def hit_box_damage(kind):
     return {"type": "HitBoxDamage", "Type": kind, "DamageAmount": 20, "LayerNumber": 10}
 
 
-def sphere_trigger(radius):
-    return {"type": "SphereCollider", "isTrigger": True, "radius": radius}
+def sphere_trigger(radius, center=None):
+    c = {"type": "SphereCollider", "isTrigger": True, "radius": radius}
+    if center:
+        c["center"] = list(center)
+    return c
+
+
+# Where a limb's hit box sits, from the joint its attack clips turn (shoulder or hip). The clips swing
+# the joint forward about its x axis, so the fist or foot, hanging below the joint at rest, sweeps up
+# through the space in front of the robot's chest and ends about 1.2 m ahead of it: the robot hits what
+# it faces, within reach (its own capsule has a radius of 0.45 m, an enemy robot's 0.5 m).
+FIST_REACH = 1.2      # metres from the shoulder to the centre of the fist's volume
+FIST_RADIUS = 0.35
+FOOT_REACH = 1.05     # metres from the hip to the centre of the foot's volume
+FOOT_RADIUS = 0.45
+
+
+def fist_box(side):
+    """A hand's hit box: the shoulder sits out at the side; the fist drives in towards the chest line."""
+    return sphere_trigger(FIST_RADIUS, (-0.55 * side, -FIST_REACH, 0))
+
+
+def foot_box(side):
+    return sphere_trigger(FOOT_RADIUS, (-0.1 * side, -FOOT_REACH, 0.15))
 
 
 def particles(rate, speed, lifetime, angle, colour, looping=True, play=False):
@@ -280,19 +302,20 @@ def particles(rate, speed, lifetime, angle, colour, looping=True, play=False):
 def robot_object(index, spec):
     sword = spec["attack"] == "Sword"
     hands = [
-        obj("RightHand", [sphere_trigger(0.22), hit_box_damage("RightHand")],
+        obj("RightHand", [fist_box(1), hit_box_damage("RightHand")],
             [obj("RightGrip", transform=tf((0, -0.2, 0)))], layer=9, transform=tf((0.7, 1.05, 0.05))),
-        obj("LeftHand", [sphere_trigger(0.22), hit_box_damage("LeftHand")],
+        obj("LeftHand", [fist_box(-1), hit_box_damage("LeftHand")],
             [obj("LeftGrip", transform=tf((0, -0.2, 0)))], layer=9, transform=tf((-0.7, 1.05, 0.05))),
     ]
     if sword:
-        hands.append(obj("Sword", [{"type": "BoxCollider", "isTrigger": True, "size": [0.12, 0.12, 1.4],
-                                    "center": [0, 0, 0.7]},
+        # Held forward from the right hand; the swings sweep it leftwards across the robot's front.
+        hands.append(obj("Sword", [{"type": "BoxCollider", "isTrigger": True, "size": [0.12, 0.12, 1.5],
+                                    "center": [0, 0, 0.75]},
                                    hit_box_damage("Sword"),
                                    {"type": "TrailRenderer", "emitting": False, "time": 0.25, "startWidth": 0.3,
                                     "materials": ["materials/SwordTrail.json"]},
                                    {"type": "SwordTrail"}],
-                         layer=9, transform=tf((0.75, 1.0, 0.3))))
+                         layer=9, transform=tf((0.55, 1.0, 0.35))))
     upper = obj("UpperBody", children=hands + [
         obj("Gun", [{"type": "MeshRenderer", "mesh": "Cube", "materials": ["materials/RobotJoint.json"]}],
             active=False, transform={"position": [0.75, 1.1, 0.4], "scale": [0.15, 0.15, 0.6]}),
@@ -308,10 +331,10 @@ def robot_object(index, spec):
     body = obj("Body", [{"type": "MeshRenderer", "model": "models/Robot.json",
                          "materials": [spec["material"], "materials/RobotJoint.json", "materials/RobotVisor.json"]}],
                [upper,
-                obj("RightKick", [sphere_trigger(0.25), hit_box_damage("RightKick")],
-                    layer=9, transform=tf((0.25, 0.25, 0.1))),
-                obj("LeftKick", [sphere_trigger(0.25), hit_box_damage("LeftKick")],
-                    layer=9, transform=tf((-0.25, 0.25, 0.1)))],
+                obj("RightKick", [foot_box(1), hit_box_damage("RightKick")],
+                    layer=9, transform=tf((0.22, 1.0, 0))),
+                obj("LeftKick", [foot_box(-1), hit_box_damage("LeftKick")],
+                    layer=9, transform=tf((-0.22, 1.0, 0)))],
                layer=9)
     base = [{"ClipName": row, "Type": box, "Clip": "%s/%s.json" % (CLIPS, clip), "Damage": dmg}
             for row, box, clip, dmg in spec["base"]]
@@ -394,7 +417,7 @@ def cooldown(button_name, kind):
     path = UI + "/" + button_name
     return obj("Cooldown", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                             {"type": "Image", "enabled": False, "color": [0, 0, 0, 0.5], "sprite": BUTTON_FACE,
-                             "imageType": "Filled", "fillMethod": "Radial360", "fillOrigin": 2,
+                             "imageType": "Filled", "fillMethod": "Radial360", "fillOrigin": 2, "fillAmount": 0,
                              "raycastTarget": False},
                             {"type": kind, "delay": 0.5,
                              "FillImage": {"path": path + "/Cooldown", "component": "Image"},
@@ -453,7 +476,8 @@ def controls(spec):
                        active=False, layer=5),
                    obj("HealthBar", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
                                       "anchoredPosition": [220, -40], "sizeDelta": [360, 28]},
-                                     {"type": "Image", "color": [0.9, 0.15, 0.1, 1]}], layer=5),
+                                     {"type": "Image", "color": [0.9, 0.15, 0.1, 1], "imageType": "Filled",
+                                      "fillMethod": "Horizontal"}], layer=5),
                    obj("DamageFlash", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                                        {"type": "Image", "color": [1, 0, 0, 0.3], "raycastTarget": False}],
                        active=False, layer=5),

@@ -1,36 +1,39 @@
-# The robot test level: the melee robot walks to a marked point beside the training dummy, punches it,
-# slams it with the stomp button, shoots it in shooting mode, then jumps and lands further on.
-# The dummy keeps 100000 health, so it never dies; every hit it takes is read off its health.
+# The robot test level: the melee robot walks to a marked point in front of the training dummy, punches
+# it, slams it with the stomp button, shoots it in shooting mode, then turns to the landing zone on its
+# left, jumps and lands in it, and runs on. The dummy keeps 100000 health, so it never dies; every hit it
+# takes is read off its health.
 wait-scene RobotTest 5
 expect-field WalkTarget ObjectiveTrigger done false
 expect-field RobotPlayer/Robot ThirdPersonCharacter m_IsGrounded true
 expect-field Dummy EnemyHealthManager Health 100000
 
 # Walk: the walk clip's root motion carries the robot along the camera's forward into the marker.
-axis Vertical 1
+key w down
 wait-log "objective reached: WalkTarget" 6
-axis Vertical 0
+key w up
 expect-field WalkTarget ObjectiveTrigger done true
 wait 1
 expect-field RobotPlayer/Robot ThirdPersonCharacter m_ForwardAmount 0
 expect-field RobotPlayer/Robot PlayerController Target null
+expect-near RobotPlayer/Robot 0 0 6.1 0.1
 
-# Punch: the attack button held; the right-hand punches (20 each) reach the dummy at the robot's side;
-# with the default seed the drawn combination lands three of them.
-button FireBullets down
+# Punch: the attack key held; the punches and kicks reach the dummy 1.5 m in front.
+key f down
 wait 5
-button FireBullets up
+key f up
 wait 1
 expect-field RobotPlayer/Robot PlayerController Target Dummy
-expect-field Dummy EnemyHealthManager Health 99940
+expect-field Dummy EnemyHealthManager Health 99805
 
-# Stomp: the ground slam (a special on the right hand) sends the hand's 20 and locks its button.
+# Stomp: the ground slam (a special on the right hand) sends the hand's damage and locks its button.
 click RobotPlayer/RobotControls/StompButton
 expect-field RobotPlayer/Robot PlayerController chacheIndexforSpecial 1
+expect-field RobotPlayer/RobotControls/StompButton Button interactable false
 wait 1.5
-expect-field Dummy EnemyHealthManager Health 99920
+expect-field Dummy EnemyHealthManager Health 99785
 
-# Shooting mode: gun, crosshair and fire button in; one press sends 30 to the dummy; out again as melee.
+# Shooting mode: gun, crosshair and fire button in; the fire key sends 30 to the dummy and its bullets
+# spark on the dummy's face; out again as melee.
 click RobotPlayer/RobotControls/FireModeButton
 wait 0.5
 expect-field RobotPlayer/Robot PlayerController shootingMode true
@@ -41,12 +44,13 @@ expect-active RobotPlayer/Robot/Body/UpperBody/Gun true
 # The aim ray meets the live dummy: the crosshair shows the prefab's red (1, 0.15, 0.1, 1) as stored floats.
 expect-field RobotPlayer/RobotControls/CrossHair Image color [1.0,0.15000000596046448,0.10000000149011612,1.0]
 expect-active RobotPlayer/RobotControls/JumpButton false
-button FireBullets down
-click RobotPlayer/RobotControls/FireBulletButton
+key f down
 wait 0.5
 expect-field RobotPlayer/Robot PlayerController groundShooting true
-expect-field Dummy EnemyHealthManager Health 99890
-button FireBullets up
+expect-field Dummy EnemyHealthManager Health 99755
+# The impact effect sits where the bullets meet the dummy's face (1 m in front of the robot's chest).
+expect-near RobotPlayer/Robot/HitSparks 0.6 2.2 7.1 0.3
+key f up
 wait 0.1
 expect-field RobotPlayer/Robot PlayerController groundShooting false
 click RobotPlayer/RobotControls/FireModeButton
@@ -55,14 +59,21 @@ expect-field RobotPlayer/Robot PlayerController shootingMode false
 expect-field RobotPlayer/Robot PlayerController Attack Melee
 expect-active RobotPlayer/RobotControls/CrossHair false
 expect-active RobotPlayer/RobotControls/JumpButton true
-expect-field Dummy EnemyHealthManager Health 99890
+expect-field Dummy EnemyHealthManager Health 99755
+
+# Turn on the spot to the left, towards the landing zone: Q for three quarters of a second.
+key q down
+wait 0.75
+key q up
+wait 0.5
+expect-near RobotPlayer/Robot 0 0 6.1 0.1
 
 # Jump: off the ground with the short ground ray while rising, the long one while falling, then down in
 # the landing zone with the landing blast.
 expect-field LandingZone ObjectiveTrigger done false
-button Jump down
+key space down
 wait 0.1
-button Jump up
+key space up
 expect-field RobotPlayer/Robot ThirdPersonCharacter m_IsGrounded false
 expect-field RobotPlayer/Robot ThirdPersonCharacter m_GroundCheckDistance 0.01
 wait 0.4
@@ -77,14 +88,14 @@ expect-active RobotPlayer/Robot/LandingVolume false
 expect-field RobotPlayer/Robot ThirdPersonCharacter m_IsGrounded true
 
 # A running jump: standing and walking are one state, so the press lifts the robot in mid-stride.
-axis Vertical 1
+key w down
 wait 1
 expect-field RobotPlayer/Robot ThirdPersonCharacter m_IsGrounded true
-button Jump down
+key space down
 wait 0.1
-button Jump up
+key space up
 expect-field RobotPlayer/Robot ThirdPersonCharacter m_IsGrounded false
 wait 1.5
-axis Vertical 0
+key w up
 expect-field RobotPlayer/Robot ThirdPersonCharacter m_IsGrounded true
 expect-no-log "Exception in"

@@ -11,10 +11,11 @@ namespace {
 
 class AttackTest : public PlayerTest {
 protected:
-    /// An enemy overlapping the robot's right hand (which stands at (0.7, 2.05, 0.05)).
+    /// An enemy overlapping the robot's right fist where it rests, below the shoulder.
     EnemyHealthStandIn* EnemyAtRightHand(const std::string& name, mm::Vector3 offset = {}, int layer = 10) {
-        mm::GameObject* e =
-            MakeBox(name, mm::Vector3{0.75f, 2.05f, 0.05f} + offset, {0.3f, 0.3f, 0.3f}, layer, "Enemy", true, true);
+        mm::GameObject* hand = Part("Robot/Body/UpperBody/RightHand");
+        const mm::Vector3 fist = hand->transform()->TransformPoint(hand->GetComponent<mm::SphereCollider>()->center());
+        mm::GameObject* e = MakeBox(name, fist + offset, {0.3f, 0.3f, 0.3f}, layer, "Enemy", true, true);
         return e->GetComponent<EnemyHealthStandIn>();
     }
     HitBoxDamage* RightHand() const { return Part("Robot/Body/UpperBody/RightHand")->GetComponent<HitBoxDamage>(); }
@@ -81,6 +82,44 @@ TEST_F(AttackTest, OneHitPerArmingAndAgainOnEveryEntry) {
     Anim().Play("Melee1");
     RunFrames(5);
     EXPECT_EQ(a->received.size() + b->received.size(), 2u) << "a new entry re-arms the hit box";
+}
+
+// A player faces what they punch: every robot's held attack (fists, feet or sword, with the combinations
+// the random draw picks) reaches an enemy-sized body in front of it, from touching distance to about
+// 2 m, and nothing at its sides, behind it or out of reach.
+TEST_F(AttackTest, HeldAttacksHitWhatIsInFrontWithinReach) {
+    struct Spot {
+        const char* where;
+        mm::Vector3 position;  // the enemy's centre on the ground, the robot at the origin facing +z
+        bool hit;
+    };
+    const Spot spots[] = {
+        {"in front, close", {0, 0, 1.0f}, true},     {"in front, 1.5 m", {0, 0, 1.5f}, true},
+        {"in front, 2 m", {0, 0, 2.0f}, true},       {"front left", {-0.4f, 0, 1.5f}, true},
+        {"at the right side", {1.3f, 0, 0}, false},  {"at the left side", {-1.3f, 0, 0}, false},
+        {"behind", {0, 0, -1.3f}, false},            {"out of reach", {0, 0, 3.0f}, false},
+    };
+    for (int index = 0; index < 4; ++index) {
+        for (const Spot& spot : spots) {
+            SCOPED_TRACE(::testing::Message() << "robot " << index << ", enemy " << spot.where);
+            SpawnRobot(index, 5);
+            // An enemy robot's body: 1 m across, 2.6 m tall.
+            mm::GameObject* enemy = MakeBox("Enemy", spot.position + mm::Vector3{0, 1.3f, 0}, {1, 2.6f, 1}, 10,
+                                            "Enemy", true, true);
+            mm::TouchInput::SetButton("FireBullets", true);
+            RunFrames(200);
+            mm::TouchInput::SetButton("FireBullets", false);
+            RunFrames(50);
+            const size_t hits = enemy->GetComponent<EnemyHealthStandIn>()->received.size();
+            if (spot.hit)
+                EXPECT_GE(hits, 2u);
+            else
+                EXPECT_EQ(hits, 0u);
+            mm::DestroyImmediate(enemy);
+            mm::DestroyImmediate(root);
+            RunFrames(1);
+        }
+    }
 }
 
 TEST_F(AttackTest, ContactsOffTheEnemyLayerAreIgnoredAndLeaveTheBoxArmed) {

@@ -3,6 +3,10 @@
 #include "PlayerFixture.h"
 #include "platform/animation/AnimatorOverrideController.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "player/CountDown.h"
+#include "player/HealthManager.h"
 #include "player/HitBoxDamage.h"
 #include "player/ThirdPersonCharacter.h"
 #include "player/ThirdPersonUserControl.h"
@@ -49,6 +53,29 @@ TEST_P(RobotContentTest, PrefabBuildsWithEveryPartWired) {
         EXPECT_GE(anim.runtimeController()->layers[0].FindState(state), 0) << state;
     EXPECT_GE(anim.runtimeController()->layers[1].FindState("Aim"), 0);
     EXPECT_GE(anim.runtimeController()->layers[1].FindState("Shoot"), 0);
+}
+
+// What the controls show: the health bar is a filled image, so it shrinks with the health; a cooldown
+// overlay starts empty, so the first press of an ability shows it growing from nothing, as every later one.
+TEST_P(RobotContentTest, HealthBarShrinksAndCooldownsStartEmpty) {
+    SpawnRobot(GetParam(), 3);
+    auto* health = robot->GetComponent<HealthManager>();
+    ASSERT_NE(health, nullptr);
+    EXPECT_EQ(health->playerHealthSlider->type, mm::ImageType::Filled);
+    health->ApplyDamage(250);
+    EXPECT_FLOAT_EQ(health->playerHealthSlider->fillAmount(), 0.75f);
+
+    const auto cooldowns = root->GetComponentsInChildren<CountDown>(true);
+    ASSERT_FALSE(cooldowns.empty());
+    for (CountDown* cd : cooldowns) {
+        SCOPED_TRACE(cd->gameObject()->Path());
+        cd->SpecialButton->Press();
+        EXPECT_TRUE(cd->FillImage->enabled());
+        EXPECT_FLOAT_EQ(cd->FillImage->fillAmount(), 0);
+        RunFrames(int(cd->delay * 100) + 5);  // two ticks' worth: a sword swing runs in slow motion
+        EXPECT_GT(cd->FillImage->fillAmount(), 0);
+        EXPECT_LT(cd->FillImage->fillAmount(), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(FourRobots, RobotContentTest, ::testing::Values(0, 1, 2, 3));
