@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "framework/Saturating.h"  // coinsCount and currentScore grow with SaturatingAdd, never wrapping
+
 namespace mm {
 template <class T>
 class TypeInfo;
@@ -21,8 +23,8 @@ public:
     bool SessionAd = false;      ///< a rewarded video of the offer panel was watched this run
     bool SeesionOver = false;    ///< the main menu has started its music since the last level began
     bool inLevel = false;        ///< level selection has shown its interstitial since the last main menu
-    int coinsCount = 0;          ///< coins picked up in the current level
-    int currentScore = 0;        ///< score of the current level
+    int coinsCount = 0;          ///< coins picked up in the current level; added to with SaturatingAdd
+    int currentScore = 0;        ///< score of the current level; added to with SaturatingAdd
     bool SoundOn = true;         ///< the sound switch; screens apply it as the global audio pause
     bool survivalMode = false;   ///< survival mode chosen
     bool busMode = false;        ///< bus mode chosen

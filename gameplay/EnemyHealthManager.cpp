@@ -145,7 +145,7 @@ void EnemyHealthManager::SwitchOnExplosion() {
 }
 
 void EnemyHealthManager::ScoreAward() {
-    GameManager::Instance().currentScore += scoreReward;
+    GameManager::Instance().currentScore = SaturatingAdd(GameManager::Instance().currentScore, scoreReward);
     Text& text = *GP->AnimText;
     text.SetText(std::to_string(scoreReward));
     text.gameObject()->SetActive(true);

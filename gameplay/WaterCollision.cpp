@@ -25,7 +25,7 @@ void WaterCollision::OnTriggerEnter(Collider& other) {
     if (touched->CompareTag("Water")) {
         GameManager::Instance().GameLoose(0);
     } else if (touched->CompareTag("Coin")) {
-        GameManager::Instance().coinsCount += 1;
+        GameManager::Instance().coinsCount = SaturatingAdd(GameManager::Instance().coinsCount, 1);
         Need<AudioSource>(*gameObject(), "AudioSource").PlayOneShot(coin);
         Destroy(touched);
     } else if (touched->CompareTag("HealthPack")) {

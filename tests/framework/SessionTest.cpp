@@ -1,9 +1,12 @@
-// Session state, its routing of the level-ending calls to the level controller, the scene catalogue
-// and the ad facade.
+// Session state, its routing of the level-ending calls to the level controller, the scene catalogue,
+// the ad facade, and the arithmetic of coins and score.
 #include <gtest/gtest.h>
+
+#include <limits>
 
 #include "FrameworkFixture.h"
 #include "framework/GameManager.h"
+#include "framework/Saturating.h"
 #include "framework/Scenes.h"
 #include "framework/VKRDemo.h"
 #include "framework/VKR_AdsManager.h"
@@ -219,6 +222,32 @@ TEST_F(SessionTest, InterstitialsGoToTheSequencerWhenThereIsOne) {
     VKR_AdsManager::ShowInterstitial(5);
     EXPECT_EQ(shown, (std::vector<int>{3, 0}));
     EXPECT_FALSE(VKR_AdsManager::HasInterstitialHandler());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CoinArithmetic, HoldsAtTheEndsOfTheRange) {
+    constexpr int kMax = std::numeric_limits<int>::max();
+    constexpr int kMin = std::numeric_limits<int>::min();
+    const struct {
+        int a, b, sum, product;
+    } cases[] = {
+        {100, 50, 150, 5000},
+        {kMax, 500, kMax, kMax},  // a full balance and a win
+        {kMax - 1, 1, kMax, kMax - 1},
+        {kMin, -1, kMin, kMax},
+        {-40, 30, -10, -1200},
+        {50, 50000000, 50000050, kMax},  // 50 coins a pickup, beyond counting
+        {-50, 50000000, 49999950, kMin},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(std::to_string(k.a) + ", " + std::to_string(k.b));
+        EXPECT_EQ(SaturatingAdd(k.a, k.b), k.sum);
+        EXPECT_EQ(SaturatingAdd(k.b, k.a), k.sum);
+        EXPECT_EQ(SaturatingMul(k.a, k.b), k.product);
+    }
 }
 
 }  // namespace
