@@ -1161,10 +1161,6 @@ def robot_copies():
         for c in by_name["RobotControls"]["children"]:
             if c["name"] == "Joystick":
                 c["active"] = False
-            if c["name"] == "HealthBar":
-                for comp in c["components"]:
-                    if comp["type"] == "Image":
-                        comp.update({"imageType": "Filled", "fillMethod": "Horizontal"})
             if c["name"] == "MissileButton":
                 for comp in c["components"]:
                     if comp["type"] == "Button":
