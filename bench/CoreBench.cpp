@@ -1,8 +1,10 @@
 // Engine core benchmarks: frame dispatch against a plain loop of virtual calls, named messages, and
-// loading a large scene file. Prints the dispatch ratio at the end (target: at most 1.5).
+// loading a large scene file. Prints the dispatch ratio at the end (target: at most 1.2), and the
+// summary of the game frame benchmark (GamePlayBench.cpp) when it ran.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -101,12 +103,34 @@ void BM_LoadSceneFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadSceneFile)->Unit(benchmark::kMillisecond);
 
-/// Keeps the time per iteration of each benchmark so the ratio can be printed after the run.
+/// Keeps the time per iteration of each benchmark so the ratios can be printed after the run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> perIteration;
+    struct GameFrame {
+        double cpuMs = 0;
+        double allocations = 0;
+        double shots = 0;
+    };
+    std::map<int, GameFrame> gameFrames;  // by extra enemies
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const Run& r : runs) {
+            perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
+            const std::string name = r.benchmark_name();
+            const std::string prefix = "BM_GamePlayFrame/";
+            if (name.rfind(prefix, 0) == 0 && r.run_type == Run::RT_Iteration) {
+                const int extra = std::atoi(name.c_str() + prefix.size());
+                GameFrame& g = gameFrames[extra];
+                // Milliseconds per frame of the main thread's CPU time (the unit the benchmark reports in).
+                g.cpuMs = r.GetAdjustedCPUTime();
+                auto counter = [&](const char* key) {
+                    auto it = r.counters.find(key);
+                    return it == r.counters.end() ? 0.0 : static_cast<double>(it->second);
+                };
+                g.allocations = counter("allocs/frame");
+                g.shots = counter("shots/frame");
+            }
+        }
         ConsoleReporter::ReportRuns(runs);
     }
 };
@@ -119,8 +143,19 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     auto& t = reporter.perIteration;
     if (t.count("BM_EngineFrameUpdate") && t.count("BM_PlainVirtualLoop") && t["BM_PlainVirtualLoop"] > 0) {
-        std::printf("\nframe dispatch / plain virtual loop over %d behaviours: %.2f (target <= 1.5)\n", kBehaviours,
+        std::printf("\nframe dispatch / plain virtual loop over %d behaviours: %.2f (target <= 1.2)\n", kBehaviours,
                     t["BM_EngineFrameUpdate"] / t["BM_PlainVirtualLoop"]);
+    }
+    auto& g = reporter.gameFrames;
+    if (!g.empty()) {
+        std::printf("\nGamePlay frame (CPU time of one frame, heap allocations made during it)\n");
+        std::printf("  extra enemies | ms/frame | allocations/frame | shots/frame\n");
+        for (auto& [extra, f] : g)
+            std::printf("  %13d | %8.3f | %17.1f | %11.2f\n", extra, f.cpuMs, f.allocations, f.shots);
+        if (g.count(0) && g.count(50) && g[0].cpuMs > 0)
+            std::printf("  +50 / stock: %.2f (target <= 3, and +50 <= 0.3 ms)\n", g[50].cpuMs / g[0].cpuMs);
+        if (g.count(50) && g.count(200) && g[50].cpuMs > 0)
+            std::printf("  +200 / +50: %.2f (target <= 4.5, and +200 <= 1.5 ms)\n", g[200].cpuMs / g[50].cpuMs);
     }
     benchmark::Shutdown();
     return 0;

@@ -2,18 +2,14 @@
 // normal play (walking, turning, attack held) and in shooting mode (aim ray, crosshair, body following).
 // Reports the time of one frame and the heap allocations made during it; the robot's per-frame and
 // per-step work is meant to allocate nothing.
-// The replaced operator new and delete below pair malloc with free; g++ cannot see that across the
-// replacement and warns at every inlined new/delete pair of this file.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
+// The counting allocator is the program's own (Allocations.cpp).
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <filesystem>
-#include <new>
 #include <string>
 
+#include "bench/Allocations.h"
 #include "platform/animation/Register.h"
 #include "platform/audio/Register.h"
 #include "platform/core/Content.h"
@@ -36,36 +32,8 @@
 
 namespace {
 
-std::atomic<bool> g_counting{false};   // count allocations now
 std::atomic<bool> g_measuring{false};  // a measured frame runs
 std::atomic<bool> g_skipInput{false};  // leave the engine's input sampling out of the count
-std::atomic<long> g_allocations{0};
-
-}  // namespace
-
-// Counting allocator for the whole benchmark program: counts only while a measured frame runs.
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-namespace {
 
 using namespace mm;
 
@@ -73,7 +41,7 @@ using namespace mm;
 /// the robot's frame without the engine's own input sampling.
 struct CountGate : Subsystem {
     explicit CountGate(bool resume) : resume_(resume) {}
-    void SampleInput() override { g_counting = g_measuring && (resume_ || !g_skipInput); }
+    void SampleInput() override { bench::counting = g_measuring && (resume_ || !g_skipInput); }
     bool resume_;
 };
 
@@ -129,18 +97,18 @@ struct RobotScene {
 void RunRobotFrames(benchmark::State& state, bool shooting, bool skipInput) {
     RobotScene scene(shooting);
     long frames = 0;
-    g_allocations = 0;
+    bench::allocations = 0;
     g_skipInput = skipInput;
     for (auto _ : state) {
         g_measuring = true;
-        g_counting = true;
+        bench::counting = true;
         scene.engine.Frame(1.0 / 60.0);
-        g_counting = false;
+        bench::counting = false;
         g_measuring = false;
         ++frames;
     }
     state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(g_allocations.load()) / static_cast<double>(frames ? frames : 1));
+        benchmark::Counter(static_cast<double>(bench::allocations.load()) / static_cast<double>(frames ? frames : 1));
 }
 
 void BM_RobotFrameNormalPlay(benchmark::State& state) {

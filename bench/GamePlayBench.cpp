@@ -1,0 +1,138 @@
+// The assembled game's frame: the real content, survival level 1 of the GamePlay scene with its own
+// waves, plus 0, 50 or 200 extra EnemyRobot prefabs placed round the robot (health bars facing the
+// camera, bodies, agents, animators, launchers and pooled shots). The robot stands still and is healed
+// before every frame, so the enemies keep chasing and shooting. Reports the time of one frame and the
+// heap allocations made during it; the summary after the run compares the three sizes.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "app/Game.h"
+#include "bench/Allocations.h"
+#include "framework/GameManager.h"
+#include "gameplay/Transformation.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefab.h"
+#include "platform/core/Transform.h"
+#include "platform/navigation/NavMesh.h"
+#include "platform/packages/Weapons.h"
+#include "platform/services/Settings.h"
+#include "player/HealthManager.h"
+
+namespace bench {
+
+namespace {
+
+using namespace mm;
+
+constexpr double kFrame = 1.0 / 60;
+constexpr int kSettleFrames = 600;  // ten seconds: pools filled, every enemy has fired
+
+struct Level {
+    std::filesystem::path data;
+    std::unique_ptr<app::Game> game;
+    std::vector<WeaponLauncher*> guns;
+
+    explicit Level(int extraEnemies) {
+        SetLogToStderr(false);
+        data = std::filesystem::temp_directory_path() / ("mm-gameplay-bench-" + std::to_string(extraEnemies));
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+        std::filesystem::create_directories(data);
+        app::Options options;
+        options.headless = true;
+        options.seed = 1;
+        options.dataDir = data.string();
+        game = std::make_unique<app::Game>(options);
+        std::string error;
+        if (!game->Start(&error)) throw std::runtime_error("the game did not start: " + error);
+        SetLogToStderr(false);
+        // Straight into play: survival level 1 without the fly-over.
+        Settings().SetInt("CutScene", 1);
+        GameManager& gm = GameManager::Instance();
+        gm.survivalMode = true;
+        gm.CurrentLevel = 1;
+        Engine& engine = game->engine();
+        if (!engine.LoadSceneNow("GamePlay")) throw std::runtime_error("GamePlay did not load: " + engine.lastLoadError());
+        Run(60);
+        AddEnemies(extraEnemies);
+        Run(kSettleFrames);
+        guns = engine.FindObjectsOfType<WeaponLauncher>();
+    }
+    ~Level() {
+        game.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(data, ec);
+    }
+
+    GameObject* Player() const {
+        auto* forms = game->engine().FindObjectOfType<Transformation>();
+        return forms ? forms->currentPlayer.Get() : nullptr;
+    }
+
+    // Rings of enemies between 12 and 40 m from the robot, each on the navigation mesh.
+    void AddEnemies(int count) {
+        if (count == 0) return;
+        const auto templ = Prefab::LoadAsset("prefabs/gameplay/EnemyRobot.json");
+        const Vector3 centre = Player()->transform()->position();
+        for (int i = 0; i < count; ++i) {
+            const float angle = static_cast<float>(i) * 2.39996f;  // golden angle: an even spread
+            const float radius = 12.0f + 28.0f * static_cast<float>(i % 10) / 10.0f;
+            const Vector3 want = centre + Vector3{radius * std::cos(angle), 0, radius * std::sin(angle)};
+            const auto hit = NavMesh::SamplePosition(want, 10.0f);
+            Instantiate(templ, hit ? hit->position : want, Quaternion::identity());
+        }
+    }
+
+    void KeepAlive() const {
+        if (GameObject* p = Player())
+            if (auto* health = p->GetComponent<HealthManager>()) health->playerHealth = health->MaxHealth;
+    }
+
+    void Frame() {
+        KeepAlive();
+        game->engine().Frame(kFrame);
+    }
+    void Run(int frames) {
+        for (int i = 0; i < frames; ++i) Frame();
+    }
+
+    int Shots() const {
+        int n = 0;
+        for (const WeaponLauncher* g : guns) n += g->shotsFired();
+        return n;
+    }
+};
+
+void BM_GamePlayFrame(benchmark::State& state) {
+    const int extra = static_cast<int>(state.range(0));
+    Level level(extra);
+    const int shotsBefore = level.Shots();
+    long frames = 0;
+    allocations = 0;
+    for (auto _ : state) {
+        counting = true;
+        level.Frame();
+        counting = false;
+        ++frames;
+    }
+    const double n = static_cast<double>(frames ? frames : 1);
+    const double allocs = static_cast<double>(allocations.load()) / n;
+    const double shots = static_cast<double>(level.Shots() - shotsBefore) / n;
+    state.counters["allocs/frame"] = allocs;
+    state.counters["shots/frame"] = shots;
+    state.counters["objects"] = static_cast<double>(level.game->engine().AllObjects().size());
+    state.SetLabel("GamePlay survival level 1, +" + std::to_string(extra) + " EnemyRobot");
+}
+BENCHMARK(BM_GamePlayFrame)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1);
+
+}  // namespace
+}  // namespace bench
