@@ -5,7 +5,9 @@
 
 namespace mm {
 
-Component::~Component() = default;
+Component::~Component() {
+    if (kept_ && Engine::HasCurrent()) Engine::Current().ForgetComponent(this);
+}
 
 Transform* Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::name() const { return gameObject_->name; }

@@ -2,11 +2,13 @@
 // Component and Behaviour: the pieces of behaviour and data attached to a game object.
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "platform/core/Arg.h"
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "platform/core/TypeTest.h"
 
 namespace mm {
 
@@ -46,6 +48,13 @@ public:
     /// Sends a named message to the object (see GameObject::SendMessage).
     void SendMessage(std::string_view op, const Arg& arg = {}, bool requireReceiver = true) const;
 
+    /// True when the component is a T (after the first test of its class against T, a table read).
+    template <class T>
+    bool Is() const;
+    /// The component as a T, or null when it is none.
+    template <class T>
+    T* As() const;
+
     static void Describe(TypeInfo<Component>&) {}
 
 protected:
@@ -55,7 +64,33 @@ private:
     friend class GameObject;
     friend class Engine;
     GameObject* gameObject_ = nullptr;
+    uint32_t concreteType_ = 0;  // number of the component's class, set when attached; 0: not attached
+    bool kept_ = false;          // listed in the engine's lists of objects by type
 };
+
+template <class T>
+bool Component::Is() const {
+    using U = std::remove_cv_t<T>;
+    if constexpr (std::is_base_of_v<U, Component>) {
+        return true;
+    } else {
+        if (concreteType_ == 0) return dynamic_cast<const U*>(this) != nullptr;
+        const size_t query = detail::QueryType<U>::Id();
+        if (const int8_t known = detail::KnownIsA(query, concreteType_)) return known > 0;
+        return detail::LearnIsA(query, concreteType_, dynamic_cast<const U*>(this) != nullptr);
+    }
+}
+
+template <class T>
+T* Component::As() const {
+    using U = std::remove_cv_t<T>;
+    if (!Is<U>()) return nullptr;
+    auto* self = const_cast<Component*>(this);
+    // A class derived from Component converts statically; an interface beside it needs the cast, which
+    // is now known to succeed.
+    if constexpr (std::is_base_of_v<Component, U>) return static_cast<U*>(self);
+    else return dynamic_cast<U*>(self);
+}
 
 /// A component with an enabled flag and the life-cycle callbacks the engine calls.
 class Behaviour : public Component {

@@ -310,12 +310,136 @@ GameObject* Engine::CreateObject(std::string name, Scene* scene) {
 
 void Engine::AddRoot(GameObject* go, Scene* scene) {
     go->scene_ = scene;
+    go->transform_->siblingIndex_ = static_cast<int>(scene->roots_.size());
     scene->roots_.push_back(go);
 }
 
 void Engine::RemoveRoot(GameObject* go) {
     if (!go->scene_) return;
-    std::erase(go->scene_->roots_, go);
+    auto& roots = go->scene_->roots_;
+    auto it = std::find(roots.begin(), roots.end(), go);
+    if (it == roots.end()) return;
+    it = roots.erase(it);
+    for (; it != roots.end(); ++it) (*it)->transform_->siblingIndex_ = static_cast<int>(it - roots.begin());
+}
+
+// ---------------------------------------------------------------- kept lists
+
+void Engine::KeepComponent(Component* c) {
+    c->kept_ = true;
+    for (KeptList* list : KeptListsOfClass(c)) {
+        list->members.push_back(c);
+        list->sortedEpoch = 0;  // checked (and sorted when needed) at the next question
+    }
+}
+
+void Engine::ForgetComponent(Component* c) {
+    leavingScratch_.clear();
+    leavingScratch_.push_back(c);
+    ForgetComponents(leavingScratch_);
+    leavingScratch_.clear();
+}
+
+void Engine::ForgetComponents(const std::vector<Component*>& leaving) {
+    bool any = false;
+    for (Component* c : leaving) {
+        if (!c->kept_) continue;
+        c->kept_ = false;
+        for (KeptList* list : KeptListsOfClass(c)) {
+            list->erasePending = true;
+            any = true;
+        }
+    }
+    if (!any) return;
+    // Erasing keeps the order of the rest.
+    for (auto& list : keptLists_)
+        if (list && list->erasePending) {
+            std::erase_if(list->members, [](const Component* c) { return !c->kept_; });
+            list->erasePending = false;
+        }
+}
+
+void Engine::CollectComponents(GameObject* root, std::vector<Component*>& out) const {
+    for (auto& c : root->components_) out.push_back(c.get());
+    for (Transform* child : root->transform_->children_) CollectComponents(child->gameObject(), out);
+}
+
+const std::vector<Engine::KeptList*>& Engine::KeptListsOfClass(const Component* c) const {
+    const uint32_t cls = c->concreteType_;
+    if (keptByClass_.size() <= cls) {
+        keptByClass_.resize(cls + 1);
+        keptByClassKnown_.resize(cls + 1, 0);
+    }
+    if (!keptByClassKnown_[cls]) {
+        auto& lists = keptByClass_[cls];
+        lists.clear();
+        for (auto& list : keptLists_)
+            if (list && list->test(c)) lists.push_back(list.get());
+        keptByClassKnown_[cls] = 1;
+    }
+    return keptByClass_[cls];
+}
+
+const Engine::KeptList& Engine::KeptListOf(size_t query, bool (*test)(const Component*)) const {
+    if (keptLists_.size() <= query) keptLists_.resize(query + 1);
+    std::unique_ptr<KeptList>& slot = keptLists_[query];
+    if (!slot) {
+        // The first question about a type searches once; from then on the list follows the scene.
+        slot = std::make_unique<KeptList>();
+        slot->test = test;
+        for (const auto& o : objects_)
+            if (o)
+                for (const auto& c : o->components_)
+                    if (c->kept_ && test(c.get())) slot->members.push_back(c.get());
+        std::fill(keptByClassKnown_.begin(), keptByClassKnown_.end(), uint8_t{0});
+    }
+    KeptList& list = *slot;
+    if (list.sortedEpoch != orderEpoch_) {
+        auto before = [this](const Component* a, const Component* b) { return ComponentBefore(a, b); };
+        if (!std::is_sorted(list.members.begin(), list.members.end(), before))
+            std::sort(list.members.begin(), list.members.end(), before);
+        list.sortedEpoch = orderEpoch_;
+    }
+    return list;
+}
+
+bool Engine::ComponentBefore(const Component* a, const Component* b) const {
+    const GameObject* ga = a->gameObject_;
+    const GameObject* gb = b->gameObject_;
+    if (ga != gb) return HierarchyBefore(ga, gb);
+    for (const auto& c : ga->components_) {
+        if (c.get() == a) return a != b;
+        if (c.get() == b) return false;
+    }
+    return false;
+}
+
+int Engine::SceneRank(const Scene* s) const {
+    if (s == persistentScene_) return static_cast<int>(scenes_.size());
+    for (size_t i = 0; i < scenes_.size(); ++i)
+        if (scenes_[i].get() == s) return static_cast<int>(i);
+    return -1;
+}
+
+bool Engine::HierarchyBefore(const GameObject* a, const GameObject* b) const {
+    if (a == b) return false;
+    const Transform* ta = a->transform_;
+    const Transform* tb = b->transform_;
+    int da = 0, db = 0;
+    for (const Transform* t = ta->parent_; t; t = t->parent_) ++da;
+    for (const Transform* t = tb->parent_; t; t = t->parent_) ++db;
+    // Depth first: an ancestor comes before its descendants.
+    const int aDepth = da, bDepth = db;
+    while (da > db) ta = ta->parent_, --da;
+    while (db > da) tb = tb->parent_, --db;
+    if (ta == tb) return aDepth < bDepth;
+    while (ta->parent_ != tb->parent_) ta = ta->parent_, tb = tb->parent_;
+    if (!ta->parent_) {
+        const Scene* sa = ta->gameObject()->scene_;
+        const Scene* sb = tb->gameObject()->scene_;
+        if (sa != sb) return SceneRank(sa) < SceneRank(sb);
+    }
+    return ta->siblingIndex_ < tb->siblingIndex_;
 }
 
 std::vector<GameObject*> Engine::AllObjects() const {
@@ -386,7 +510,7 @@ void Engine::OnHierarchyActiveChanged(GameObject* go) {
         if (!g) continue;
         const bool now = g->activeInHierarchy_;
         for (size_t i = 0; i < g->components_.size() && r.Alive(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) {
+            if (auto* b = g->components_[i]->As<Behaviour>()) {
                 UpdateRunnable(b);
                 if (!now) StopRoutines(b);
             }
@@ -416,12 +540,12 @@ void Engine::DestroyImmediate(Object* target) {
 }
 
 void Engine::DestroyComponentNow(Component* c) {
-    if (dynamic_cast<Transform*>(c)) {
+    if (c->Is<Transform>()) {
         LogError("A transform cannot be destroyed on its own: destroy " + c->gameObject()->Path() + " instead");
         return;
     }
     GameObject* go = c->gameObject();
-    if (auto* b = dynamic_cast<Behaviour*>(c)) {
+    if (auto* b = c->As<Behaviour>()) {
         if (b->destroying_) return;
         b->destroying_ = true;
         Ref<Behaviour> ref(b);
@@ -436,6 +560,7 @@ void Engine::DestroyComponentNow(Component* c) {
         if (b->awoken_) Guard(b, "OnDestroy", [&] { b->OnDestroy(); });
         if (!ref.Alive()) return;
     }
+    ForgetComponent(c);
     auto& list = go->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
     if (it != list.end()) {
@@ -461,7 +586,7 @@ void Engine::DestroyObjectNow(GameObject* go) {
         GameObject* g = r.Get();
         if (!g) continue;
         for (size_t i = 0; i < g->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) {
+            if (auto* b = g->components_[i]->As<Behaviour>()) {
                 b->destroying_ = true;
                 StopRoutines(b);
                 CancelInvokes(b, {});
@@ -476,7 +601,7 @@ void Engine::DestroyObjectNow(GameObject* go) {
         GameObject* g = r.Get();
         if (!g) continue;
         for (size_t i = 0; i < g->components_.size(); ++i)
-            if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get()))
+            if (auto* b = g->components_[i]->As<Behaviour>())
                 if (b->awoken_) Guard(b, "OnDestroy", [&] { b->OnDestroy(); });
     }
     for (auto& s : subsystems_)
@@ -486,6 +611,13 @@ void Engine::DestroyObjectNow(GameObject* go) {
     // Unlink the top from its parent or scene, then free deepest first.
     if (go->transform_->parent_) go->transform_->parent_->DetachChild(go->transform_);
     else RemoveRoot(go);
+    {
+        std::vector<Component*> leaving;
+        for (auto& r : refs)
+            if (GameObject* g = r.Get())
+                for (auto& c : g->components_) leaving.push_back(c.get());
+        ForgetComponents(leaving);
+    }
     for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
         GameObject* g = it->Get();
         if (!g) continue;
@@ -507,6 +639,7 @@ void Engine::DontDestroyOnLoad(GameObject* go) {
     if (go->scene_ == persistentScene_) return;
     RemoveRoot(go);
     AddRoot(go, persistentScene_);
+    HierarchyReordered();
 }
 
 void Engine::Compact() {
@@ -685,6 +818,14 @@ void Engine::PerformLoad(int buildIndex) {
     for (auto& s : scenes_)
         if (s.get() != persistentScene_) old.push_back(std::move(s));
     std::erase(scenes_, nullptr);
+    HierarchyReordered();
+    // Out of the loaded scenes now: searches no longer see these objects while they are destroyed.
+    {
+        std::vector<Component*> leaving;
+        for (auto& s : old)
+            for (GameObject* root : s->roots_) CollectComponents(root, leaving);
+        ForgetComponents(leaving);
+    }
     for (auto& s : old) {
         auto roots = s->roots_;
         for (auto r = roots.rbegin(); r != roots.rend(); ++r) DestroyObjectNow(*r);

@@ -105,14 +105,24 @@ public:
         auto p = std::make_unique<T>(std::forward<A>(args)...);
         T* raw = p.get();
         subsystems_.push_back(std::move(p));
+        subsystemCache_.clear();
         return raw;
     }
     /// The subsystem of type T, or null.
     template <class T>
     T* GetSubsystem() const {
+        // Asked for on every physics query: the answer is kept per type until the next subsystem comes.
+        const size_t slot = detail::QueryType<T>::Id();
+        if (slot < subsystemCache_.size() && subsystemCache_[slot].known) return static_cast<T*>(subsystemCache_[slot].found);
+        T* found = nullptr;
         for (auto& s : subsystems_)
-            if (auto* t = dynamic_cast<T*>(s.get())) return t;
-        return nullptr;
+            if (auto* t = dynamic_cast<T*>(s.get())) {
+                found = t;
+                break;
+            }
+        if (subsystemCache_.size() <= slot) subsystemCache_.resize(slot + 1);
+        subsystemCache_[slot] = {true, found};
+        return found;
     }
 
     // ---- objects ----
@@ -144,24 +154,49 @@ public:
     /// The first component of type T on an active object (any object when includeInactive).
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
-        for (GameObject* go : HierarchyOrder())
-            if (includeInactive || go->activeInHierarchy())
-                if (T* t = go->GetComponent<T>()) return t;
-        return nullptr;
+        T* found = nullptr;
+        ForEachObjectOfType<T>(
+            [&](T* t) {
+                found = t;
+                return true;
+            },
+            includeInactive);
+        return found;
     }
-    /// Every component of type T on active objects.
+    /// Every component of type T on active objects (every object when includeInactive), in hierarchy order.
     template <class T>
     std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (GameObject* go : HierarchyOrder())
-            if (includeInactive || go->activeInHierarchy())
-                for (T* t : go->GetComponents<T>()) out.push_back(t);
+        FindObjectsOfType(out, includeInactive);
         return out;
+    }
+    /// The same into `out` (cleared first), for callers that keep one list from frame to frame.
+    template <class T>
+    void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const {
+        out.clear();
+        ForEachObjectOfType<T>(
+            [&](T* t) {
+                out.push_back(t);
+                return false;
+            },
+            includeInactive);
+    }
+    /// Calls fn(T*) for each component of type T as FindObjectsOfType lists them, until fn returns true.
+    /// The engine keeps these lists as components come and go: no search of the scene, no allocation.
+    /// fn must not add or destroy components.
+    template <class T, class Fn>
+    void ForEachObjectOfType(Fn&& fn, bool includeInactive = false) const {
+        const KeptList& list = KeptListOf(detail::QueryType<T>::Id(), &IsA<T>);
+        for (Component* c : list.members)
+            if (includeInactive || c->gameObject()->activeInHierarchy())
+                if (fn(c->template As<T>())) return;
     }
     /// Every object of the loaded scenes, scene by scene, depth first.
     std::vector<GameObject*> HierarchyOrder() const;
     /// The same into `out` (cleared first), for callers that keep one list from frame to frame.
     void HierarchyOrder(std::vector<GameObject*>& out) const;
+    /// True when a comes before b in HierarchyOrder (both in loaded scenes).
+    bool HierarchyBefore(const GameObject* a, const GameObject* b) const;
 
     // ---- scenes ----
     /// The scenes that can be loaded by name or index.
@@ -217,8 +252,32 @@ public:
     void UpdateRunnable(Behaviour* b);
     void OnHierarchyActiveChanged(GameObject* go);
     void MarkActiveInHierarchy(GameObject* go, std::vector<Ref<GameObject>>& changed);
+    /// A component joins the kept lists of its types (GameObject::Attach).
+    void KeepComponent(Component* c);
+    /// A component leaves them (it is destroyed, or its scene unloads).
+    void ForgetComponent(Component* c);
+    /// The order of objects in the hierarchy changed (re-parenting, sibling order, scene moves).
+    void HierarchyReordered() { ++orderEpoch_; }
 
 private:
+    // The components of one type in the loaded scenes, in hierarchy order once sorted.
+    struct KeptList {
+        bool (*test)(const Component*) = nullptr;  // is a component of the type
+        std::vector<Component*> members;
+        uint64_t sortedEpoch = 0;  // orderEpoch_ at which members were last known in order; 0: not sorted
+        bool erasePending = false;  // members that left are still in the vector
+    };
+    template <class T>
+    static bool IsA(const Component* c) {
+        return c->template Is<T>();
+    }
+    const KeptList& KeptListOf(size_t query, bool (*test)(const Component*)) const;
+    const std::vector<KeptList*>& KeptListsOfClass(const Component* c) const;
+    void ForgetComponents(const std::vector<Component*>& leaving);
+    void CollectComponents(GameObject* root, std::vector<Component*>& out) const;
+    bool ComponentBefore(const Component* a, const Component* b) const;
+    int SceneRank(const Scene* s) const;
+
     enum CallbackList { kUpdate, kFixedUpdate, kLateUpdate, kCallbackLists };
     struct RoutineRec {
         uint64_t id;
@@ -287,6 +346,16 @@ private:
     std::vector<PendingLoad> pendingLoads_;
     std::string lastLoadError_;
     bool needsCompact_ = false;
+    struct SubsystemSlot {
+        bool known = false;
+        Subsystem* found = nullptr;
+    };
+    mutable std::vector<SubsystemSlot> subsystemCache_;  // GetSubsystem answers by query type
+    mutable std::vector<std::unique_ptr<KeptList>> keptLists_;  // by query type; null: never asked for
+    mutable std::vector<std::vector<KeptList*>> keptByClass_;    // by concrete class: the lists it belongs to
+    mutable std::vector<uint8_t> keptByClassKnown_;              // keptByClass_ entry is up to date
+    uint64_t orderEpoch_ = 1;
+    std::vector<Component*> leavingScratch_;
 };
 
 // ---- what game code calls ----

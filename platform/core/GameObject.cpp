@@ -27,9 +27,11 @@ void GameObject::SetActive(bool active) {
 Component* GameObject::Attach(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->gameObject_ = this;
+    raw->concreteType_ = detail::ConcreteTypeOf(typeid(*raw));
     components_.push_back(std::move(c));
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
-        Engine& e = Engine::Current();
+    Engine& e = Engine::Current();
+    e.KeepComponent(raw);
+    if (auto* b = raw->As<Behaviour>()) {
         e.Register(b);
         e.UpdateRunnable(b);
     }

@@ -145,16 +145,7 @@ Transform* Transform::Find(std::string_view path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-    const std::vector<Transform*>* list = nullptr;
-    std::vector<Transform*> roots;
-    if (parent_) {
-        list = &parent_->children_;
-    } else {
-        for (GameObject* g : gameObject()->scene()->roots()) roots.push_back(g->transform());
-        list = &roots;
-    }
-    auto it = std::find(list->begin(), list->end(), this);
-    return it == list->end() ? 0 : static_cast<int>(it - list->begin());
+    return siblingIndex_;
 }
 
 void Transform::SetSiblingIndex(int index) {
@@ -163,6 +154,12 @@ void Transform::SetSiblingIndex(int index) {
     std::erase(list, this);
     index = std::clamp(index, 0, static_cast<int>(list.size()));
     list.insert(list.begin() + index, this);
+    parent_->RenumberChildren(0);
+    Engine::Current().HierarchyReordered();
+}
+
+void Transform::RenumberChildren(size_t from) {
+    for (size_t i = from; i < children_.size(); ++i) children_[i]->siblingIndex_ = static_cast<int>(i);
 }
 
 void Transform::SetAsLastSibling() {
@@ -179,10 +176,12 @@ void Transform::AttachChild(Transform* child, int index) {
     index = std::clamp(index, 0, childCount());
     children_.insert(children_.begin() + index, child);
     child->parent_ = this;
+    RenumberChildren(static_cast<size_t>(index));
 }
 
 void Transform::DetachChild(Transform* child) {
-    std::erase(children_, child);
+    auto it = std::find(children_.begin(), children_.end(), child);
+    if (it != children_.end()) RenumberChildren(static_cast<size_t>(children_.erase(it) - children_.begin()));
     child->parent_ = nullptr;
 }
 
@@ -228,6 +227,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
             localPosition_ = worldPos;
         }
     }
+    e.HierarchyReordered();
     Changed();
     e.OnHierarchyActiveChanged(go);
 }

@@ -105,6 +105,7 @@ private:
     void Changed();
     void AttachChild(Transform* child, int index);
     void DetachChild(Transform* child);
+    void RenumberChildren(size_t from);
 
     Vector3 localPosition_{};
     Quaternion localRotation_{};
@@ -112,6 +113,7 @@ private:
     Transform* parent_ = nullptr;          // non-owning; the engine owns every object
     std::vector<Transform*> children_;    // non-owning, in order
     uint64_t version_ = 0;
+    int siblingIndex_ = 0;                // place among the parent's children (or the scene's roots)
 };
 
 }  // namespace mm

@@ -78,9 +78,12 @@ void WeaponPoolEntry::Describe(TypeInfo<WeaponPoolEntry>& t) {
 
 WeaponObjectPool* WeaponObjectPool::Shared() {
     if (!Engine::HasCurrent()) return nullptr;
-    for (WeaponObjectPool* p : Engine::Current().FindObjectsOfType<WeaponObjectPool>())
-        if (p->enabled()) return p;
-    return nullptr;
+    WeaponObjectPool* found = nullptr;
+    Engine::Current().ForEachObjectOfType<WeaponObjectPool>([&](WeaponObjectPool* p) {
+        if (p->enabled()) found = p;
+        return found != nullptr;
+    });
+    return found;
 }
 
 Transform* WeaponObjectPool::Storage() {

@@ -80,10 +80,18 @@ std::vector<Camera*> Camera::allCameras() {
 }
 
 Camera* Camera::main() {
-    const std::vector<Camera*> all = allCameras();
-    for (Camera* c : all)
-        if (c->CompareTag("MainCamera")) return c;
-    return all.empty() ? nullptr : all.front();
+    if (!Engine::HasCurrent()) return nullptr;
+    // What allCameras() would list first (least depth, then hierarchy order), among the tagged ones and
+    // among all, in one pass over the engine's list of cameras: every health bar asks each frame.
+    Camera* tagged = nullptr;
+    Camera* first = nullptr;
+    Engine::Current().ForEachObjectOfType<Camera>([&](Camera* c) {
+        if (!c->isActiveAndEnabled()) return false;
+        if (!first || c->depth < first->depth) first = c;
+        if (c->CompareTag("MainCamera") && (!tagged || c->depth < tagged->depth)) tagged = c;
+        return false;
+    });
+    return tagged ? tagged : first;
 }
 
 void Camera::Describe(TypeInfo<Camera>& t) {
