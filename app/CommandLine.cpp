@@ -62,11 +62,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (name == "--headless") failure = flag(o.headless);
         else if (name == "--check-content") failure = flag(o.checkContent);
         else if (name == "--autoplay") failure = flag(o.autoplay);
+        else if (name == "--replay-window") failure = flag(o.replayWindow);
         else if (name == "--help" || name == "-h") failure = flag(o.help);
         else if (name == "--version") failure = flag(o.version);
         else if (name == "--script" || name == "--data-dir" || name == "--content-dir" || name == "--seconds" ||
                  name == "--fps" || name == "--seed" || name == "--platform" || name == "--screenshot" ||
-                 name == "--screenshot-frames" || name == "--scene" || name == "--window-size" || name == "--levels") {
+                 name == "--screenshot-frames" || name == "--scene" || name == "--window-size" || name == "--levels" ||
+                 name == "--record" || name == "--replay") {
             if (!takeValue()) return bad(name + " needs a value");
             if (name == "--script") {
                 if (value.empty()) return bad("--script needs a file name");
@@ -78,6 +80,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 auto n = ParseSeed(value);
                 if (!n || *n < 1 || *n > 1000000) return bad("--screenshot-frames takes a whole number from 1, not '" + value + "'");
                 o.screenshotFrames = static_cast<int>(*n);
+            } else if (name == "--record" || name == "--replay") {
+                if (value.empty()) return bad(name + " needs a file name");
+                (name == "--record" ? o.record : o.replay) = value;
             } else if (name == "--levels") {
                 auto n = ParseSeed(value);
                 if (!n || *n < 1 || *n > 1000000) return bad("--levels takes a whole number from 1, not '" + value + "'");
@@ -123,6 +128,9 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         if (failure) return *failure;
     }
     if (o.levels && !o.autoplay) return bad("--levels goes with --autoplay");
+    if (o.replayWindow && !o.replay) return bad("--replay-window goes with --replay");
+    if (o.replay && (o.script || o.autoplay || o.record))
+        return bad("--replay plays a recorded run: it takes no --script, --autoplay or --record");
     return ParsedCommandLine{o, {}};
 }
 
@@ -151,6 +159,11 @@ std::string UsageText() {
         "                        behaviour such as the back key)\n"
         "  --autoplay            let a bot play: menus, every mode in turn, fights; prints a report at the end\n"
         "  --levels N            with --autoplay: stop once the bot has ended N levels\n"
+        "  --record FILE         write a replay of the run to FILE (every run also keeps its replay as\n"
+        "                        last.replay in the data folder: attach it to a bug report)\n"
+        "  --replay FILE         play a replay again headless, in a fresh data folder (or an empty\n"
+        "                        --data-dir), to the same log lines and save file\n"
+        "  --replay-window       with --replay: play it in a window\n"
         "  --screenshot FILE     after --screenshot-frames frames, write a PNG picture of the frame and quit\n"
         "                        (windowed, or headless through an offscreen OpenGL context; exit 1 without GL)\n"
         "  --screenshot-frames N frames to run before that picture (default 5)\n"

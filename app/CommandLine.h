@@ -25,6 +25,9 @@ struct Options {
     std::optional<RuntimePlatform> platform;  ///< --platform NAME: behave as that platform
     bool autoplay = false;                    ///< --autoplay: let the bot play
     std::optional<int> levels;                ///< --levels N: with --autoplay, stop once N levels have ended
+    std::optional<std::string> record;        ///< --record FILE: also write the run's replay there
+    std::optional<std::string> replay;        ///< --replay FILE: play a recorded run again (headless)
+    bool replayWindow = false;                ///< --replay-window: play it in a window
     std::optional<std::string> screenshot;    ///< --screenshot FILE: write a picture after some frames, then quit
     int screenshotFrames = 5;                 ///< --screenshot-frames N: frames run before that picture (>= 1)
     std::optional<std::string> scene;         ///< --scene NAME|FILE: start in this scene instead of build index 0

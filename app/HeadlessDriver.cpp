@@ -5,10 +5,14 @@
 
 #include "app/AutoPlay.h"
 #include "app/BackKey.h"
+#include "app/Replay.h"
 #include "app/Script.h"
 #include "app/ScriptRunner.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/input/InputSubsystem.h"
+#include "platform/input/SdlDevices.h"
 #include "platform/render/RenderSubsystem.h"
 #include "platform/services/Application.h"
 
@@ -22,7 +26,26 @@ void HeadlessDriver::ScreenshotAfter(int frames, std::string file) {
 }
 
 int HeadlessDriver::Run(ScriptRunner* script, std::optional<double> seconds) {
-    const int status = Loop(script, seconds);
+    InputSubsystem* input = InputSubsystem::Current();
+    if (recorder_ && input)
+        input->state().SetRecorder([this](const InputEvent& e) {
+            if (!armed_) return;
+            ReplayRecord r;
+            r.frame = frame_;
+            r.kind = ReplayRecord::Kind::Input;
+            r.input = e;
+            recorder_->Add(r);
+        });
+    const int status = Loop(replay_ ? nullptr : script, replay_ ? std::nullopt : seconds);
+    if (recorder_) {
+        if (input) input->state().SetRecorder(nullptr);
+        ReplayRecord end;
+        end.frame = frame_;
+        end.kind = ReplayRecord::Kind::End;
+        end.exitCode = status;
+        recorder_->Add(end);
+        recorder_->Flush();
+    }
     if (bot_) {
         const std::string report = bot_->Report();
         LogInfo(report);
@@ -31,11 +54,63 @@ int HeadlessDriver::Run(ScriptRunner* script, std::optional<double> seconds) {
     return status;
 }
 
+void HeadlessDriver::Arm(bool on) { armed_ = on && recorder_; }
+
+void HeadlessDriver::RecordFrame(double seconds) {
+    if (!recorder_) return;
+    ReplayRecord r;
+    r.frame = frame_;
+    if (frame_ == 0 || seconds != lastSeconds_) {
+        r.kind = ReplayRecord::Kind::FrameLength;
+        r.seconds = seconds;
+        recorder_->Add(r);
+        lastSeconds_ = seconds;
+    }
+    const Vector2 size = input::ScreenSize();
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    if (w != width_ || h != height_) {
+        r.kind = ReplayRecord::Kind::Resize;
+        r.width = width_ = w;
+        r.height = height_ = h;
+        recorder_->Add(r);
+    }
+    recorder_->Flush();
+}
+
+std::optional<int> HeadlessDriver::PlayBackFrame() {
+    InputSubsystem* input = InputSubsystem::Current();
+    const std::vector<ReplayRecord>& records = replay_->records;
+    for (; replayAt_ < records.size() && records[replayAt_].frame <= frame_; ++replayAt_) {
+        const ReplayRecord& r = records[replayAt_];
+        switch (r.kind) {
+            case ReplayRecord::Kind::FrameLength: lastSeconds_ = r.seconds; break;
+            case ReplayRecord::Kind::Input:
+                if (input) input->state().Apply(r.input);
+                break;
+            case ReplayRecord::Kind::Resize: input::SetScreenSize(r.width, r.height); break;
+            case ReplayRecord::Kind::Reply: break;
+            case ReplayRecord::Kind::End:
+                LogInfo("replay: ended at frame " + std::to_string(frame_) + " with status " + std::to_string(r.exitCode));
+                return r.exitCode;
+        }
+    }
+    if (replayAt_ >= records.size() && !replay_->ended) {
+        LogWarning("replay: the recording stops at frame " + std::to_string(frame_) +
+                   " without an end (the recorded run was cut short)");
+        return 0;
+    }
+    return std::nullopt;
+}
+
 int HeadlessDriver::Loop(ScriptRunner* script, std::optional<double> seconds) {
     const double start = engine_.clock().unscaledTime;
     int frames = 0;
+    if (replay_) lastSeconds_ = frameSeconds_;
     for (;;) {
         if (App().quitRequested()) return App().exitCode();
+        // A replay ends where the recorded run did: after what the bot did before that frame.
+        const std::optional<int> replayEnd = replay_ ? PlayBackFrame() : std::nullopt;
+        Arm(true);
         if (script) {
             const ScriptStatus status = script->Advance();
             if (App().quitRequested()) return App().exitCode();
@@ -49,9 +124,12 @@ int HeadlessDriver::Loop(ScriptRunner* script, std::optional<double> seconds) {
             }
         }
         if (bot_) {
+            Arm(false);  // the bot plays again by itself in a replay
             bot_->Advance();
+            Arm(true);
             if (botLevels_ && bot_->played() >= *botLevels_) return 0;
         }
+        if (replayEnd) return *replayEnd;
         if (seconds && engine_.clock().unscaledTime - start >= *seconds - kTimeSlack) {
             if (!script) return 0;
             std::ostringstream message;
@@ -60,7 +138,12 @@ int HeadlessDriver::Loop(ScriptRunner* script, std::optional<double> seconds) {
             std::cerr << message.str() << std::endl;
             return kScriptFailedStatus;
         }
-        engine_.Frame(hooks_ ? hooks_->BeforeFrame(frameSeconds_) : frameSeconds_);
+        double frameLength = hooks_ ? hooks_->BeforeFrame(frameSeconds_) : frameSeconds_;
+        if (replay_) frameLength = lastSeconds_;
+        RecordFrame(frameLength);
+        Arm(false);
+        engine_.Frame(frameLength);
+        ++frame_;
         if (hooks_) hooks_->AfterFrame();
         // A phone's back key is handled by the screens themselves; on a desktop Escape stands in for it.
         if (App().platform() != RuntimePlatform::Android && Input::GetKeyDown(KeyCode::Escape)) GoBack();

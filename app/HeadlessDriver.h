@@ -13,6 +13,8 @@ namespace mm::app {
 
 class AutoPlayer;
 class ScriptRunner;
+class ReplayWriter;
+struct Replay;
 
 /// Exit status of a run whose script failed or ran out of time.
 inline constexpr int kScriptFailedStatus = 1;
@@ -45,6 +47,14 @@ public:
         botLevels_ = levels;
     }
 
+    /// Records the run as it goes: every frame length that changes, the input fed before each frame by
+    /// the devices and the script (not the bot's, which plays again by itself), window resizes, and the
+    /// end.
+    void RecordTo(ReplayWriter* writer) { recorder_ = writer; }
+    /// Plays a recording instead of the script and the devices: its frame lengths, input and resizes,
+    /// frame by frame, until its end (the recorded exit status).
+    void PlayBack(const Replay* replay) { replay_ = replay; }
+
     /// Runs frames until the game quits (its exit code), the script ends (0) or fails (1), or `seconds`
     /// have passed (0 without a script; 1 with one that has not ended). With neither a script nor a
     /// limit it runs until the game quits.
@@ -52,6 +62,10 @@ public:
 
 private:
     int Loop(ScriptRunner* script, std::optional<double> seconds);
+    /// Feeds what the replay holds for this frame; the exit status when the recorded run ended before it.
+    std::optional<int> PlayBackFrame();
+    void RecordFrame(double seconds);
+    void Arm(bool on);
 
     Engine& engine_;
     double frameSeconds_;
@@ -60,6 +74,14 @@ private:
     std::optional<int> botLevels_;
     int screenshotFrames_ = 0;
     std::string screenshotFile_;
+    ReplayWriter* recorder_ = nullptr;
+    const Replay* replay_ = nullptr;
+    size_t replayAt_ = 0;      // next record of the replay
+    int frame_ = 0;            // frames run by this loop
+    double lastSeconds_ = 0;   // length of the last frame recorded or played
+    int width_ = 0;            // screen size last recorded
+    int height_ = 0;
+    bool armed_ = false;       // input fed now is recorded
 };
 
 }  // namespace mm::app

@@ -24,8 +24,9 @@ WindowHooks::WindowHooks(render::Window& window) : window_(window) {
 double WindowHooks::BeforeFrame(double /*simulatedSeconds*/) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        input::HandleSdlEvent(e);
         if (e.type == SDL_QUIT) App().Quit(0);
+        if (!devices_) continue;
+        input::HandleSdlEvent(e);
         if (e.type == SDL_WINDOWEVENT &&
             (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED))
             input::SetScreenSize(window_.width(), window_.height());

@@ -20,9 +20,12 @@ public:
     double BeforeFrame(double simulatedSeconds) override;
     /// Shows the frame; waits out the rest of the frame at the game's frame-rate target (default 60).
     void AfterFrame() override;
+    /// Off while a replay plays in the window: the devices' input is dropped (closing still quits).
+    void TakeInputFromDevices(bool on) { devices_ = on; }
 
 private:
     render::Window& window_;
+    bool devices_ = true;
     unsigned long long lastCounter_ = 0;
     unsigned long long frameStart_ = 0;
 };

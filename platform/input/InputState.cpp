@@ -28,6 +28,51 @@ void InputState::SetGamepadAxis(GamepadAxis axis, float value) {
     const int i = static_cast<int>(axis);
     if (i < 0 || i >= static_cast<int>(GamepadAxis::Count)) return;
     pad_[i] = std::isfinite(value) ? Mathf::Clamp(value, -1.0f, 1.0f) : 0.0f;
+    if (recorder_) recorder_({.kind = InputEvent::Kind::Pad, .code = i, .x = pad_[i]});
+}
+
+void InputState::SetAxis(std::string_view name, float value) {
+    direct_.SetAxis(name, value);
+    if (recorder_) recorder_({.kind = InputEvent::Kind::Axis, .x = value, .name = std::string(name)});
+}
+
+void InputState::ReleaseAxis(std::string_view name) {
+    direct_.ReleaseAxis(name);
+    if (recorder_) recorder_({.kind = InputEvent::Kind::ReleaseAxis, .name = std::string(name)});
+}
+
+void InputState::SetButton(std::string_view name, bool held) {
+    direct_.SetButton(name, held);
+    if (recorder_) recorder_({.kind = InputEvent::Kind::Button, .held = held, .name = std::string(name)});
+}
+
+void InputState::SetMousePosition(Vector2 position) {
+    rawMouse_ = position;
+    if (recorder_) recorder_({.kind = InputEvent::Kind::MousePos, .x = position.x, .y = position.y});
+}
+
+void InputState::AddMouseMotion(Vector2 delta) {
+    rawMouseDelta_ += delta;
+    if (recorder_) recorder_({.kind = InputEvent::Kind::Motion, .x = delta.x, .y = delta.y});
+}
+
+void InputState::AddMouseWheel(float steps) {
+    rawWheel_ += steps;
+    if (recorder_) recorder_({.kind = InputEvent::Kind::Wheel, .x = steps});
+}
+
+void InputState::Apply(const InputEvent& e) {
+    switch (e.kind) {
+        case InputEvent::Kind::Key: SetKey(static_cast<KeyCode>(e.code), e.held); break;
+        case InputEvent::Kind::MousePos: SetMousePosition({e.x, e.y}); break;
+        case InputEvent::Kind::Motion: AddMouseMotion({e.x, e.y}); break;
+        case InputEvent::Kind::Wheel: AddMouseWheel(e.x); break;
+        case InputEvent::Kind::Pad: SetGamepadAxis(static_cast<GamepadAxis>(e.code), e.x); break;
+        case InputEvent::Kind::ReleaseAll: ReleaseAll(); break;
+        case InputEvent::Kind::Axis: SetAxis(e.name, e.x); break;
+        case InputEvent::Kind::ReleaseAxis: ReleaseAxis(e.name); break;
+        case InputEvent::Kind::Button: SetButton(e.name, e.held); break;
+    }
 }
 
 float InputState::gamepadAxis(GamepadAxis axis) const {
@@ -46,10 +91,11 @@ void InputState::SetKey(KeyCode key, bool held) {
     const int k = static_cast<int>(key);
     if (k <= 0 || k >= static_cast<int>(KeyCode::Count)) return;
     keys_[k].Set(held);
+    if (recorder_) recorder_({.kind = InputEvent::Kind::Key, .code = k, .held = held});
 }
 
 void InputState::SetMouse(Vector2 position, int buttons) {
-    rawMouse_ = position;
+    SetMousePosition(position);
     for (int i = 0; i < 3; ++i) SetKey(static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + i), (buttons >> i) & 1);
 }
 
@@ -57,6 +103,7 @@ void InputState::ReleaseAll() {
     for (auto& k : keys_) k.Set(false);
     pad_.fill(0);
     direct_.ReleaseAll();
+    if (recorder_) recorder_({.kind = InputEvent::Kind::ReleaseAll});
 }
 
 const InputState::ButtonEdges& InputState::Key(KeyCode key) const {

@@ -5,6 +5,8 @@
 // headless script); Sample, once per frame, fixes what the frame reads, so every Down and Up is true in
 // exactly one frame.
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -16,6 +18,28 @@
 #include "platform/input/VirtualControls.h"
 
 namespace mm {
+
+/// One feeding call as a recording keeps it, to be fed again by InputState::Apply.
+struct InputEvent {
+    enum class Kind : uint8_t {
+        Key,          ///< code: key, held
+        MousePos,     ///< x, y: pointer position
+        Motion,       ///< x, y: mouse movement
+        Wheel,        ///< x: wheel steps
+        Pad,          ///< code: gamepad axis, x: value
+        ReleaseAll,   ///< everything lets go
+        Axis,         ///< name, x: an axis held directly
+        ReleaseAxis,  ///< name: an axis handed back to its keys
+        Button,       ///< name, held: a button held directly
+    };
+    Kind kind = Kind::Key;
+    int code = 0;
+    bool held = false;
+    float x = 0;
+    float y = 0;
+    std::string name;
+    bool operator==(const InputEvent&) const = default;
+};
 
 /// Input as the game reads it in one frame.
 class InputState {
@@ -30,11 +54,11 @@ public:
 
     // ---- feeding (seen from the next Sample on) ----
     /// Holds an axis at a value; while set it overrides the key-derived value (a touch joystick, a script).
-    void SetAxis(std::string_view name, float value) { direct_.SetAxis(name, value); }
+    void SetAxis(std::string_view name, float value);
     /// Hands an axis back to its keys.
-    void ReleaseAxis(std::string_view name) { direct_.ReleaseAxis(name); }
+    void ReleaseAxis(std::string_view name);
     /// Holds or lets go a virtual button directly (alongside its keys).
-    void SetButton(std::string_view name, bool held) { direct_.SetButton(name, held); }
+    void SetButton(std::string_view name, bool held);
     /// Presses or releases a key by name; false (and nothing changes) for an unknown key name.
     bool SetKey(std::string_view name, bool held);
     void SetKey(KeyCode key, bool held);
@@ -42,15 +66,20 @@ public:
     /// (bit 0 left, 1 right, 2 middle).
     void SetMouse(Vector2 position, int buttons);
     /// The pointer position alone.
-    void SetMousePosition(Vector2 position) { rawMouse_ = position; }
+    void SetMousePosition(Vector2 position);
     /// Adds mouse movement in pixels (x right, y up) to this frame's delta.
-    void AddMouseMotion(Vector2 delta) { rawMouseDelta_ += delta; }
+    void AddMouseMotion(Vector2 delta);
     /// Adds wheel steps (up is positive) to this frame's wheel movement.
-    void AddMouseWheel(float steps) { rawWheel_ += steps; }
+    void AddMouseWheel(float steps);
     /// A gamepad stick (-1..1, y down-positive as pads report it) or trigger (0..1).
     void SetGamepadAxis(GamepadAxis axis, float value);
     /// Lets every key, button and axis go (the window lost focus).
     void ReleaseAll();
+
+    /// Every feeding call from now on is also handed to `recorder` (none when empty), as one event.
+    void SetRecorder(std::function<void(const InputEvent&)> recorder) { recorder_ = std::move(recorder); }
+    /// Feeds a recorded event again.
+    void Apply(const InputEvent& event);
 
     /// Fixes this frame's state; dt is the frame's real seconds (axes ease by it).
     void Sample(float dt);
@@ -118,6 +147,7 @@ private:
     float wheel_ = 0;
     mutable std::set<std::string, std::less<>> warned_;
     int configureCount_ = 0;
+    std::function<void(const InputEvent&)> recorder_;
 };
 
 }  // namespace mm
