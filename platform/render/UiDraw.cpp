@@ -46,8 +46,10 @@ Color ControlTint(const Graphic& g) {
     return Color::white();
 }
 
-// Sprite pictures by their PNG's content path; a broken file is reported once and drawn as a white block.
+// Sprite pictures: their own texture when made in code, else by their PNG's content path; a broken file
+// is reported once and drawn as a white block.
 std::shared_ptr<Texture> SpriteTexture(const Sprite& sprite) {
+    if (sprite.texture) return sprite.texture;
     static std::unordered_set<std::string> reported;
     const std::string& file = sprite.picture.empty() ? sprite.path : sprite.picture;
     if (sprite.kind != SpriteKind::Picture || file.empty()) return nullptr;
