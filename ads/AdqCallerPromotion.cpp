@@ -125,7 +125,7 @@ mm::Routine AdqCaller::LoadSprite(std::string url, std::function<void(std::share
     mm::RoutineAwaiter answered = mm::WaitUntil([request] { return request->isDone(); });
     co_await answered;
     --inFlight_;
-    Adq::WebResult result = request->result();
+    Adq::WebResult result = request->TakeResult();
     if (!result.ok || !result.picture) {
         ShowLog("Promotion picture " + Printable(url) + " was not used (" + result.error +
                 "); the current picture stays");

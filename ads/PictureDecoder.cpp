@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/render/PictureSprite.h"
+
 namespace Adq {
 namespace {
 
@@ -39,7 +41,9 @@ bool DecodePng(std::string_view bytes, int maxSide, Picture& out, std::string* e
     out.width = static_cast<int>(image.width);
     out.height = static_cast<int>(image.height);
     out.rgba.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), 0, nullptr)) {
+    // A negative stride stores the bottom row first.
+    const png_int_32 stride = -static_cast<png_int_32>(PNG_IMAGE_ROW_STRIDE(image));
+    if (!png_image_finish_read(&image, nullptr, out.rgba.data(), stride, nullptr)) {
         const std::string why = image.message;
         png_image_free(&image);
         return Fail(error, "damaged PNG: " + why);
@@ -92,7 +96,8 @@ bool DecodeJpeg(std::string_view bytes, int maxSide, Picture& out, std::string* 
     out.height = static_cast<int>(info.output_height);
     out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
     while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.rgba.data() + static_cast<size_t>(info.output_scanline) * static_cast<size_t>(out.width) * 4;
+        const size_t fromBottom = static_cast<size_t>(info.output_height - 1 - info.output_scanline);
+        JSAMPROW row = out.rgba.data() + fromBottom * static_cast<size_t>(out.width) * 4;
         jpeg_read_scanlines(&info, &row, 1);
     }
     jpeg_finish_decompress(&info);
@@ -115,21 +120,10 @@ std::optional<Picture> DecodePicture(std::string_view bytes, int maxSide, std::s
     return out;
 }
 
-const DecodedSprite* AsDecoded(const mm::Sprite* sprite) {
-    // Only MakeSprite makes picture sprites without a content path.
-    if (!sprite || sprite->kind != mm::SpriteKind::Picture || !sprite->path.empty()) return nullptr;
-    return static_cast<const DecodedSprite*>(sprite);
-}
-
 std::shared_ptr<mm::Sprite> MakeSprite(Picture picture, const std::string& source) {
-    auto sprite = std::make_shared<DecodedSprite>();
     const size_t slash = source.find_last_of('/');
-    sprite->name = slash == std::string::npos ? source : source.substr(slash + 1);
-    sprite->kind = mm::SpriteKind::Picture;
-    sprite->size = {static_cast<float>(picture.width), static_cast<float>(picture.height)};
-    sprite->rectSize = sprite->size;
-    sprite->picture = std::move(picture);
-    return sprite;
+    std::string name = slash == std::string::npos ? source : source.substr(slash + 1);
+    return mm::render::MakePictureSprite(std::move(name), picture.width, picture.height, std::move(picture.rgba));
 }
 
 }  // namespace Adq

@@ -52,6 +52,13 @@ public:
     bool isDone() const { return state_->done.load(std::memory_order_acquire); }
     /// The outcome; read it only once isDone() is true.
     const WebResult& result() const { return state_->result; }
+    /// Moves the outcome out (a picture of up to 64 MB is handed over, not copied); read it only once
+    /// isDone() is true. result() is empty afterwards.
+    WebResult TakeResult() {
+        WebResult out = std::move(state_->result);
+        state_->result = WebResult();
+        return out;
+    }
     /// The address asked for.
     const std::string& url() const { return state_->url; }
 
