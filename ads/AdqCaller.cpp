@@ -43,6 +43,9 @@ void AdqCaller::Awake() {
         return;
     }
     Instance = this;
+    // Before the package's run time starts (the sequencer comes first on its object): the package then
+    // loads nothing by itself, not even at its start; every load is the sequencer's.
+    Ads().SetAutomaticLoading(mm::AutomaticLoading::None);
     mm::Engine::Current().DontDestroyOnLoad(transform()->root()->gameObject());
     Adq::LoadAdsSettings();
     LoadData();
@@ -50,7 +53,6 @@ void AdqCaller::Awake() {
 
 void AdqCaller::Start() {
     if (Instance.Get() != this) return;
-    Ads().SetAutomaticLoading(mm::AutomaticLoading::None);
     mm::Engine& engine = mm::Engine::Current();
     const mm::Ref<AdqCaller> self(this);
     sceneLoadedHook_ = engine.sceneLoaded.Add([self](mm::Scene& scene) {
@@ -123,8 +125,11 @@ const Adq::Scenes* AdqCaller::SequenceAt(int index, const char* operation) const
     if (!_handler) throw mm::MissingReference("AdqCaller: _handler is not set");
     const auto& scenes = _handler->_scenes;
     if (index < 0 || index >= static_cast<int>(scenes.size())) {
-        mm::LogError(std::string("AdqCaller.") + operation + ": sequence index " + std::to_string(index) +
-                     " is outside the ad configuration, which has " + std::to_string(scenes.size()) + " sequences");
+        // A configuration error, but the ad layer speaks only when its log is on.
+        if (_handler->showLog)
+            mm::LogError(std::string("AdqCaller.") + operation + ": sequence index " + std::to_string(index) +
+                         " is outside the ad configuration, which has " + std::to_string(scenes.size()) +
+                         " sequences");
         return nullptr;
     }
     return &scenes[static_cast<size_t>(index)];

@@ -110,6 +110,60 @@ TEST_F(GameFlowTest, ASecondVisitOfTheSplashScreenKeepsTheFirstSequencer) {
     EXPECT_EQ(mm::Time::timeScale(), 0.0f);
 }
 
+TEST_F(GameFlowTest, ThePackageLoadsNothingByItself) {
+    Visit("ConscentScene");
+    Visit("SplashScreen");
+    auto& ads = mm::AdsMediation::Get();
+    ASSERT_TRUE(ads.IsInitialized());
+    // Long past every network's load time: nothing was asked for, so nothing is ready.
+    engine().RunSeconds(6);
+    for (int network : {1, 2, 3}) EXPECT_FALSE(ads.IsInterstitialReady(network)) << "interstitial " << network;
+    for (int network : {1, 2}) EXPECT_FALSE(ads.IsRewardedVideoReady(network)) << "rewarded video " << network;
+
+    // The sequencer's own loads begin with the next screen.
+    Visit("MainMenu");
+    engine().RunSeconds(1.1);
+    EXPECT_TRUE(ads.IsInterstitialReady(1));
+}
+
+// The values a scene file gives a component's field: written on the component, or as a prefab override.
+std::vector<int> FieldValues(const std::string& scenePath, const std::string& type, const std::string& field) {
+    std::vector<int> values;
+    ForEachObject(mm::LoadContentJson(scenePath), [&](const mm::Json& o) {
+        if (o.contains("type") && o["type"] == type && o.contains(field)) values.push_back(o[field].get<int>());
+        if (o.contains("component") && o["component"] == type && o.contains("field") && o["field"] == field)
+            values.push_back(o["value"].get<int>());
+    });
+    return values;
+}
+
+TEST_F(GameFlowTest, EveryScreenAsksForTheSequenceLabelledForIt) {
+    using Label = Adq::Scenes::_Scenes;
+    const auto handler = Adq::DataHandler::LoadAsset("config/adsDataHandler.json");
+    struct Case {
+        const char* scene;
+        const char* type;
+        const char* field;
+        Label label;
+    };
+    const Case cases[] = {
+        {"scenes/MainMenu.json", "VKR_OfferWall", "SequenceID", Label::RewardedVideo},
+        {"scenes/LevelSelection.json", "VKR_LevelSelection", "SequenceID", Label::LevelSelection},
+        {"scenes/LevelSelection.json", "VKR_LevelSelection", "LoadingSequenceID", Label::Loading},
+        {"scenes/PlayerSelection.json", "VKR_PlayerSelection", "LoadingSequenceID", Label::Loading},
+        {"scenes/GamePlay.json", "VKR_GameController", "SequenceID", Label::Gameplay},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.scene) + ": " + c.type + "." + c.field);
+        const std::vector<int> values = FieldValues(c.scene, c.type, c.field);
+        ASSERT_EQ(values.size(), 1u);
+        const int index = values[0];
+        ASSERT_TRUE(index >= 0 && index < static_cast<int>(handler->_scenes.size())) << index;
+        EXPECT_EQ(mm::EnumToString(handler->_scenes[static_cast<size_t>(index)]._scenes), mm::EnumToString(c.label))
+            << "sequence " << index;
+    }
+}
+
 TEST_F(GameFlowTest, EveryScreenAsksForASequenceOfTheConfiguration) {
     const auto handler = Adq::DataHandler::LoadAsset("config/adsDataHandler.json");
     const int sequences = static_cast<int>(handler->_scenes.size());

@@ -241,14 +241,25 @@ TEST_F(SequencerTest, LoadAdsLogsEveryNetworkOfTheSequenceAndTheRewardedOnes) {
 TEST_F(SequencerTest, AnIndexOutsideTheConfigurationIsAnErrorNotACrash) {
     handler->_scenes = {Sequence(Label::MainMenu, {kA}, kB)};
     AdqCaller* caller = Caller();
-    mm::LogCapture log;
-    for (int bad : {-1, 1, 99}) {
-        caller->ShowInterstitialAd(bad);
-        caller->ShowBanner(bad);
-        caller->LoadAds(bad);
+    mm::GameObject* icon = engine().CreateObject("Icon");
+    // Logged as an error while the ad log is on; with it off the ad layer stays silent about it too.
+    for (bool showLog : {true, false}) {
+        SCOPED_TRACE(showLog ? "log on" : "log off");
+        handler->showLog = showLog;
+        mm::LogCapture log;
+        for (int bad : {-1, 1, 99}) {
+            caller->ShowInterstitialAd(bad);
+            caller->ShowBanner(bad);
+            caller->LoadAds(bad);
+            caller->ShowIconAd(icon, bad);
+        }
+        EXPECT_EQ(log.Count("is outside the ad configuration, which has 1 sequences"), showLog ? 12 : 0);
+        if (!showLog) {
+            EXPECT_TRUE(log.Lines().empty());
+        }
+        EXPECT_FALSE(mm::AdsMediation::Get().IsShowingAd());
+        EXPECT_FALSE(icon->activeSelf());  // an icon of no sequence stays hidden
     }
-    EXPECT_EQ(log.Count("is outside the ad configuration, which has 1 sequences"), 9);
-    EXPECT_FALSE(mm::AdsMediation::Get().IsShowingAd());
 }
 
 TEST_F(SequencerTest, OneSequencerPerProcessAndTheFacadeReachesIt) {

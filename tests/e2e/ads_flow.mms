@@ -1,8 +1,9 @@
-# Ads as a player meets them: the sequencer starts with the splash screen once consent is given, the
-# level-selection entry shows a test network's ad, robot selection's loading sequence has nothing ready
-# and shows the promotion screen (time stands still until it is closed, then the banner comes), the pause
-# button shows an ad over the paused game, a second visit of the splash screen keeps the one sequencer,
-# and the ads test scene's cross-promotion strip cycles through its list.
+# Ads as a player meets them, each screen on the sequence labelled for it: the sequencer starts with the
+# splash screen once consent is given, the level-selection entry shows a test network's ad, robot
+# selection's loading sequence begins with none and shows the promotion screen (time stands still until
+# it is closed; that sequence has no banner), the pause button shows the gameplay sequence's ad over the
+# paused game, a second visit of the splash screen keeps the one sequencer, and the ads test scene's
+# cross-promotion strip cycles through its list.
 wait 0.1
 click Canvas/ConsentPanel/AcceptButton
 wait-scene SplashScreen 0.1
@@ -13,10 +14,12 @@ expect-active AdqCaller/PromotionScreen false
 expect-no-log "Time to Show CP"
 expect-no-log "Showing Ad of Sequence"
 
-# Level selection's entry interstitial: TestNetworkA has loaded, TestNetworkB (listed first) not yet.
+# Level selection's entry interstitial: TestNetworkA, first of its sequence, has loaded since the main
+# menu asked for it.
+wait 1.1
 click Canvas/PlayButton
 wait-scene LevelSelection 1
-expect-log "Showing Ad of Sequence with Scene Name : PlayerSelection and Ad Network is : TestNetworkA"
+expect-log "Showing Ad of Sequence with Scene Name : LevelSelection and Ad Network is : TestNetworkA"
 expect-active AdsMediationAd true
 expect-text AdsMediationAd/Title "Test ad — TestNetworkA"
 expect-text AdsMediationAd/Kind "Interstitial"
@@ -30,16 +33,15 @@ expect-active AdsMediationAd false
 expect-field @Session - timeScale 1
 expect-field @GameManager - inLevel true
 
-# Robot selection's loading sequence: TestNetworkA reloads after its ad and TestNetworkC has no fill, so
-# the promotion screen shows, the banners go and scaled time stops: the 3-second wait before loading
-# does not run while it is up.
+# Robot selection's loading sequence starts with none: the promotion screen shows, the banners go and
+# scaled time stops: the 3-second wait before loading does not run while it is up.
 click Canvas/ModePanel/WarButton
 click Canvas/LevelPanel/Content/1
 wait-scene PlayerSelection 2
 click Canvas/PlayButton
 click Canvas/SkyPanel/Sky1
 expect-log "Time to Show CP"
-expect-no-log "Showing Ad of Sequence with Scene Name : Gameplay"
+expect-no-log "Showing Ad of Sequence with Scene Name : Loading"
 expect-active AdqCaller/PromotionScreen true
 expect-field @Session - timeScale 0
 expect-active Canvas/LoadingScreen true
@@ -48,23 +50,20 @@ expect-scene PlayerSelection
 expect-field @Session - timeScale 0
 expect-active AdqCaller/PromotionScreen true
 
-# Closing it restores play and brings the sequence's banner.
+# Closing it restores play and asks for the sequence's banner, which the loading sequence does not have.
 click AdqCaller/PromotionScreen/Content/Picture/CloseButton
 expect-active AdqCaller/PromotionScreen false
 expect-field @Session - timeScale 1
-expect-log "Loading & Showing Banner with Scene Name : Gameplay and Ad Network : TestBannerA"
-expect-active "AdsMediationBanners/Banner TestBannerA" true
-expect-text "AdsMediationBanners/Banner TestBannerA/Label" "Test banner — TestBannerA"
+expect-log "Loading & Showing Banner with Scene Name : Loading and Ad Network : None"
 wait 2.8
 expect-scene PlayerSelection
 wait-scene GamePlay 1
-expect-active "AdsMediationBanners/Banner TestBannerA" true
 
 # The pause button: TestNetworkA has loaded again; its ad comes over the pause menu and closing it
 # leaves the game paused until Resume.
 wait 1
 click Canvas/PauseButton
-expect-log "Showing Ad of Sequence with Scene Name : MainMenu and Ad Network is : TestNetworkA"
+expect-log "Showing Ad of Sequence with Scene Name : Gameplay and Ad Network is : TestNetworkA"
 expect-field @Session - timeScale 0
 expect-active Canvas/PauseMenu true
 expect-text AdsMediationAd/Title "Test ad — TestNetworkA"

@@ -8,6 +8,8 @@ expect-field @GameManager - inLevel false
 expect-field @GameManager - SeesionOver true
 expect-active Canvas/ExitDialogue false
 expect-active Canvas/StorePanel false
+# The first ads are asked for when the main menu comes; the test networks take a second to load.
+wait 1.1
 click Canvas/PlayButton
 wait-scene LevelSelection 1
 expect-field @GameManager - inLevel true
