@@ -1,13 +1,21 @@
 #include "ads/IconAd.h"
 
 #include "ads/AdqCaller.h"
+#include "platform/core/GameObject.h"
 
 void IconAd::ShowIconAd() {
-    AdqCaller::Instance->ShowIconAd(gameObject(), SequenceIndex);
+    // A screen opened without the ad layer (started on its own) has no promotion to show.
+    if (AdqCaller* caller = AdqCaller::Instance.Get())
+        caller->ShowIconAd(gameObject(), SequenceIndex);
+    else
+        gameObject()->SetActive(false);
 }
 
 void IconAd::HideIconAd() {
-    AdqCaller::Instance->HideIconAd(gameObject());
+    if (AdqCaller* caller = AdqCaller::Instance.Get())
+        caller->HideIconAd(gameObject());
+    else
+        gameObject()->SetActive(false);
 }
 
 void IconAd::Start() {

@@ -147,10 +147,13 @@ TEST_F(GameFlowTest, EveryScreenAsksForTheSequenceLabelledForIt) {
         Label label;
     };
     const Case cases[] = {
+        {"scenes/MainMenu.json", "IconAd", "SequenceIndex", Label::MainMenu},
         {"scenes/MainMenu.json", "VKR_OfferWall", "SequenceID", Label::RewardedVideo},
         {"scenes/LevelSelection.json", "VKR_LevelSelection", "SequenceID", Label::LevelSelection},
         {"scenes/LevelSelection.json", "VKR_LevelSelection", "LoadingSequenceID", Label::Loading},
+        {"scenes/LevelSelection.json", "IconAd", "SequenceIndex", Label::LevelSelection},
         {"scenes/PlayerSelection.json", "VKR_PlayerSelection", "LoadingSequenceID", Label::Loading},
+        {"scenes/PlayerSelection.json", "IconAd", "SequenceIndex", Label::PlayerSelection},
         {"scenes/GamePlay.json", "VKR_GameController", "SequenceID", Label::Gameplay},
     };
     for (const Case& c : cases) {

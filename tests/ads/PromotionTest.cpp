@@ -137,6 +137,17 @@ TEST_F(PromotionTest, IconFollowsItsSequenceAndOpensTheLinkOnce) {
     handler->_icon = nullptr;  // no picture: hidden even where enabled
     icon->ShowIconAd();
     EXPECT_FALSE(go->activeSelf());
+
+    // A screen started without the ad layer (no sequencer): its icon hides, and nothing goes wrong.
+    handler->_icon = mm::Sprite::MakeSolid("icon", mm::Color::white(), {64, 64});
+    mm::DestroyImmediate(caller->gameObject());
+    mm::LogCapture log;
+    IconAd* alone = MakeIcon(0);
+    EXPECT_FALSE(alone->gameObject()->activeSelf());
+    alone->gameObject()->SetActive(true);
+    alone->HideIconAd();
+    EXPECT_FALSE(alone->gameObject()->activeSelf());
+    EXPECT_TRUE(log.Lines().empty());
 }
 
 TEST_F(PromotionTest, WithoutTheServiceNoRequestIsMade) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "tests/TempFolder.h"
+#include "ads/Register.h"
 #include "framework/GameManager.h"
 #include "framework/Register.h"
 #include "framework/SaveData.h"
@@ -70,6 +71,7 @@ protected:
         mm::packages::RegisterTypes(mm::Types());
         framework::RegisterTypes(mm::Types());
         mm::menus::RegisterTypes(mm::Types());
+        Adq::RegisterTypes(mm::Types());  // the menu screens carry the promotion icon and strip
         mm::SetContentRoot(ContentFolder());
         GameManager::ResetForTests();
         SaveData::Instance = std::make_shared<SaveData>();
