@@ -5,6 +5,8 @@ click Canvas/ConsentPanel/AcceptButton
 wait-scene MainMenu 5
 call MainMenu VKR_MainMenu SoundSet false
 expect-field @GameManager - SoundOn false
+# The first ads are asked for when the main menu comes; the test networks take a second to load.
+wait 1.1
 call @Session - SelectMode war
 call @Session - SelectLevel 1
 call @Session - LoadScene GamePlay
