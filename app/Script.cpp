@@ -22,7 +22,10 @@ constexpr Syntax kSyntax[] = {
     {"wait", CommandKind::Wait, 1, 1, "S", "let S seconds of simulated time pass"},
     {"wait-scene", CommandKind::WaitScene, 1, 2, "NAME [timeout]", "until that scene is active and has run a frame (time-out 30 s)"},
     {"wait-log", CommandKind::WaitLog, 1, 2, "\"text\" [timeout]", "until a log line of the run contains the text"},
-    {"click", CommandKind::Click, 1, 1, "PATH", "press a UI button (active and interactable) as a pointer would"},
+    {"click", CommandKind::Click, 1, 1, "PATH", "run a UI button's click at once (active and interactable), without the pointer"},
+    {"pointer-click", CommandKind::PointerClick, 1, 1, "PATH",
+     "click the middle of the object on screen with the mouse; what lies on top takes it"},
+    {"click-at", CommandKind::ClickAt, 2, 2, "X Y", "click the mouse at a screen point (pixels from the bottom-left)"},
     {"call", CommandKind::Call, 3, 4, "PATH Component Operation [arg]",
      "run a named operation; @GameManager / @SaveData take Component -"},
     {"axis", CommandKind::Axis, 2, 2, "NAME V", "hold a virtual axis at V until changed"},
@@ -118,7 +121,8 @@ bool CheckValues(Command& c, std::string* why) {
             return true;
         case CommandKind::Place:
         case CommandKind::ExpectNear:
-            for (size_t i = 1; i < a.size(); ++i) {
+        case CommandKind::ClickAt:
+            for (size_t i = c.kind == CommandKind::ClickAt ? 0 : 1; i < a.size(); ++i) {
                 auto v = ParseNumber(a[i]);
                 if (!v) {
                     *why = "expected a number, not '" + a[i] + "'";

@@ -15,6 +15,8 @@ enum class CommandKind {
     WaitScene,     ///< wait-scene NAME [timeout]
     WaitLog,       ///< wait-log "text" [timeout]
     Click,         ///< click PATH
+    PointerClick,  ///< pointer-click PATH
+    ClickAt,       ///< click-at X Y
     Call,          ///< call PATH Component Operation [arg]
     Axis,          ///< axis NAME V
     Button,        ///< button NAME down|up
@@ -46,7 +48,7 @@ struct Command {
     float value = 0;                       ///< axis: the value held
     bool flag = false;                     ///< button / key: true for down; expect-active: the expected flag
     int code = 0;                          ///< quit: the exit status
-    std::vector<double> numbers;           ///< place / expect-near: the coordinates (and yaw or distance)
+    std::vector<double> numbers;           ///< place / expect-near / click-at: the coordinates (and yaw or distance)
 };
 
 /// A whole parsed script.

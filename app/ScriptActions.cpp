@@ -2,8 +2,13 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/InputSubsystem.h"
+#include "platform/input/SdlDevices.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiEvents.h"
 
 namespace mm::app {
 
@@ -14,6 +19,49 @@ std::string PressButton(GameObject& go) {
     // that blocks it.
     if (!button->IsClickable()) return "button " + go.Path() + " is not interactable";
     Engine::Current().Guard(button, "click", [&] { button->Press(); });
+    return {};
+}
+
+namespace {
+
+std::string Pixels(Vector2 p) { return "(" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ")"; }
+
+}  // namespace
+
+std::string ScreenPointOf(GameObject& go, Vector2* point) {
+    if (!go.activeInHierarchy()) return go.Path() + " is not shown (inactive)";
+    const auto* rect = go.GetComponent<RectTransform>();
+    if (!rect) return go.Path() + " has no RectTransform: it is not on the screen";
+    const Rect r = rect->GetWorldRect(input::ScreenSize());
+    if (r.width <= 0 || r.height <= 0) return go.Path() + " has an empty rectangle: nothing to press";
+    *point = r.center();
+    return {};
+}
+
+std::string HoldMouse(Vector2 point, bool down) {
+    InputSubsystem* input = InputSubsystem::Current();
+    if (!input) return "the game runs without input";
+    input->state().SetMousePosition(point);
+    input->state().SetKey(KeyCode::Mouse0, down);
+    return {};
+}
+
+std::string PointerReached(GameObject& go, Vector2 point) {
+    InputSubsystem* input = InputSubsystem::Current();
+    if (!input) return "the game runs without input";
+    GameObject* held = input->pointer().held();
+    const std::string at = "the pointer at " + Pixels(point);
+    if (!held) {
+        const Graphic* top = UiEvents::FindGraphicAt(point, input::ScreenSize());
+        return at + " reaches no control" + (top ? " (" + top->gameObject()->Path() + " is on top)" : std::string());
+    }
+    bool inside = false;
+    for (Transform* t = go.transform(); t && !inside; t = t->parent()) inside = t->gameObject() == held;
+    if (!inside) return at + " reaches " + held->Path() + ", not " + go.Path();
+    if (const Button* b = held->GetComponent<Button>(); b && !b->IsClickable())
+        return "button " + held->Path() + " is not interactable";
+    if (const Toggle* t = held->GetComponent<Toggle>(); t && !t->IsClickable())
+        return "toggle " + held->Path() + " is not interactable";
     return {};
 }
 

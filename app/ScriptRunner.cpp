@@ -195,6 +195,43 @@ ScriptRunner::Step ScriptRunner::Execute(const Command& c) {
             return Step::Done;
         }
 
+        // A press and a release one frame apart, at the object's place on the screen: the frame loop hands
+        // them to the UI pointer as it does a real mouse's, so whatever covers the control takes the press.
+        case CommandKind::PointerClick:
+        case CommandKind::ClickAt: {
+            std::string why;
+            switch (pointerPhase_) {
+                case 0: {
+                    if (c.kind == CommandKind::ClickAt) {
+                        pointerAt_ = {float(c.numbers[0]), float(c.numbers[1])};
+                    } else {
+                        GameObject* go = FindObject(a[0]);
+                        if (!go) return Fail("no object " + a[0]);
+                        why = ScreenPointOf(*go, &pointerAt_);
+                    }
+                    if (why.empty()) why = HoldMouse(pointerAt_, true);
+                    if (!why.empty()) return Fail(why);
+                    pointerPhase_ = 1;
+                    return Step::Pending;
+                }
+                case 1: {
+                    if (c.kind == CommandKind::PointerClick) {
+                        GameObject* go = FindObject(a[0]);
+                        why = go ? PointerReached(*go, pointerAt_) : "no object " + a[0] + " after the press";
+                    }
+                    // The button goes up whatever happened, so a failed click leaves nothing held.
+                    const std::string up = HoldMouse(pointerAt_, false);
+                    if (!why.empty() || !up.empty()) {
+                        pointerPhase_ = 0;
+                        return Fail(why.empty() ? up : why);
+                    }
+                    pointerPhase_ = 2;
+                    return Step::Pending;
+                }
+                default: pointerPhase_ = 0; return Step::Done;
+            }
+        }
+
         case CommandKind::Call: {
             Target t;
             std::string why;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/Script.h"
+#include "platform/core/Math.h"
 
 namespace mm::app {
 
@@ -41,6 +42,8 @@ private:
     bool started_ = false;      // the current command has been echoed and its clock started
     double startedAt_ = 0;      // simulated time the current command began
     int sceneFrame_ = -1;       // frame a waited-for scene was first seen active
+    int pointerPhase_ = 0;      // pointer-click / click-at: 0 before the press, 1 held, 2 released
+    Vector2 pointerAt_;         // where that pointer presses
     std::vector<size_t> ownLines_;  // log lines written by the runner, which checks must not match
     std::string failure_;
 };
