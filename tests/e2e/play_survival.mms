@@ -6,10 +6,10 @@ pointer-click Canvas/ConsentPanel/AcceptButton
 wait-scene MainMenu 8
 pointer-click Canvas/PlayButton
 wait-scene LevelSelection 2
-# The entry interstitial covers the level list: the player waits out its countdown and closes it.
-expect-active AdsMediationAd true
-wait 3.1
-pointer-click AdsMediationAd/CloseButton
+# The entry interstitial: no network's ad is ready this early, so the in-house promotion covers the
+# level list until the player closes it.
+expect-active AdqCaller/PromotionScreen true
+pointer-click AdqCaller/PromotionScreen/Content/Picture/CloseButton
 pointer-click Canvas/ModePanel/SurvivalButton
 pointer-click Canvas/LevelPanel/Content/1
 wait-scene PlayerSelection 3
