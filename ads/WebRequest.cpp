@@ -83,18 +83,23 @@ void Fetch(const WebRequest::State& state, WebResult& out) {
     }
 }
 
+// A picture request's body becomes its picture, or the request fails.
+void DecodeBody(WebResult& out, int maxSide) {
+    std::string why;
+    out.picture = DecodePicture(out.body, maxSide, &why);
+    out.body.clear();
+    if (!out.picture) {
+        out.ok = false;
+        out.error = "not a usable picture: " + why;
+    }
+}
+
 void Run(WebRequest::State& state) {
     WebResult out;
     Fetch(state, out);
-    if (out.ok && state.pictureMaxSide > 0 && !state.cancel.load(std::memory_order_relaxed)) {
-        std::string why;
-        out.picture = DecodePicture(out.body, state.pictureMaxSide, &why);
-        out.body.clear();
-        if (!out.picture) {
-            out.ok = false;
-            out.error = "not a usable picture: " + why;
-        }
-    }
+    if (state.keepRawBody) state.rawBody = out.body;
+    if (out.ok && state.pictureMaxSide > 0 && !state.cancel.load(std::memory_order_relaxed))
+        DecodeBody(out, state.pictureMaxSide);
     state.result = std::move(out);
     state.done.store(true, std::memory_order_release);
 }
@@ -119,9 +124,40 @@ std::string WebRequest::EncodeForm(const std::vector<std::pair<std::string, std:
 }
 
 std::shared_ptr<WebRequest> WebRequest::Start(std::shared_ptr<State> state) {
-    InitCurlOnce();
-    std::thread([state] { Run(*state); }).detach();
-    return std::shared_ptr<WebRequest>(new WebRequest(std::move(state)));
+    const bool replaying = tap_ && tap_->playingBack();
+    state->keepRawBody = tap_ && !replaying;
+    if (!replaying) {
+        InitCurlOnce();
+        std::thread([state] { Run(*state); }).detach();
+    }
+    std::shared_ptr<WebRequest> request(new WebRequest(std::move(state)));
+    request->index_ = requests_++;
+    return request;
+}
+
+bool WebRequest::PollTap() const {
+    if (tap_->playingBack()) {
+        if (state_->done.load(std::memory_order_acquire)) return true;
+        std::string body;
+        std::optional<WebResult> recorded = tap_->Recorded(index_, &body);
+        if (!recorded) return false;
+        // The recorded reply goes the worker's way: a picture is decoded from its bytes.
+        if (state_->pictureMaxSide <= 0) {
+            recorded->body = std::move(body);
+        } else if (recorded->ok) {
+            recorded->body = std::move(body);
+            DecodeBody(*recorded, state_->pictureMaxSide);
+        }
+        state_->result = std::move(*recorded);
+        state_->done.store(true, std::memory_order_release);
+        return true;
+    }
+    if (!state_->done.load(std::memory_order_acquire)) return false;
+    if (!reported_) {
+        reported_ = true;
+        tap_->Arrived(index_, state_->result, state_->rawBody);
+    }
+    return true;
 }
 
 std::shared_ptr<WebRequest> WebRequest::PostForm(std::string url,

@@ -30,6 +30,22 @@ struct WebResult {
     std::optional<Picture> picture;  ///< GetPicture: the decoded picture (ok is false when it did not decode)
 };
 
+/// Where replies pass so a run can be recorded and played again: the n-th request of the run (from 0)
+/// is reported when the main loop first sees it done, and a replay hands back what was recorded instead
+/// of asking the network. Set by the program around a run; none by default.
+class ReplyTap {
+public:
+    virtual ~ReplyTap() = default;
+    /// True while a replay plays: requests go to Recorded, never to the network.
+    virtual bool playingBack() const = 0;
+    /// Recording: the n-th request's reply reached the game now (`body` is the raw reply, before a
+    /// picture is decoded).
+    virtual void Arrived(int index, const WebResult& result, const std::string& body) = 0;
+    /// Playing back: the n-th request's recorded reply once the frame it arrived at has come, else
+    /// nullopt (`body` gets its raw reply).
+    virtual std::optional<WebResult> Recorded(int index, std::string* body) = 0;
+};
+
 /// One request in flight or finished. Destroying it cancels the transfer without waiting: the worker
 /// owns what it works on and ends by itself shortly after.
 class WebRequest {
@@ -49,7 +65,12 @@ public:
     WebRequest& operator=(const WebRequest&) = delete;
 
     /// True once the worker has finished (successfully or not).
-    bool isDone() const { return state_->done.load(std::memory_order_acquire); }
+    bool isDone() const { return tap_ ? PollTap() : state_->done.load(std::memory_order_acquire); }
+    /// The tap replies pass through (null: none); set before the requests of a run.
+    static void SetReplyTap(ReplyTap* tap) {
+        tap_ = tap;
+        requests_ = 0;
+    }
     /// The outcome; read it only once isDone() is true.
     const WebResult& result() const { return state_->result; }
     /// Moves the outcome out (a picture of up to 64 MB is handed over, not copied); read it only once
@@ -73,6 +94,8 @@ public:
         WebLimits limits;
         int pictureMaxSide = 0;  // above 0: decode the body as a picture
         WebResult result;        // written by the worker before `done`
+        std::string rawBody;     // the reply before decoding, kept for a recording
+        bool keepRawBody = false;
         std::atomic<bool> done{false};
         std::atomic<bool> cancel{false};
     };
@@ -80,8 +103,13 @@ public:
 private:
     explicit WebRequest(std::shared_ptr<State> state) : state_(std::move(state)) {}
     static std::shared_ptr<WebRequest> Start(std::shared_ptr<State> state);
+    bool PollTap() const;
 
     std::shared_ptr<State> state_;
+    int index_ = 0;                 // the request's place among the run's requests
+    mutable bool reported_ = false; // the tap has seen it done
+    static inline ReplyTap* tap_ = nullptr;
+    static inline int requests_ = 0;
 };
 
 }  // namespace Adq

@@ -1,8 +1,10 @@
 #include "app/HeadlessDriver.h"
 
 #include <iostream>
+#include <map>
 #include <sstream>
 
+#include "ads/WebRequest.h"
 #include "app/AutoPlay.h"
 #include "app/BackKey.h"
 #include "app/Replay.h"
@@ -17,6 +19,41 @@
 #include "platform/services/Application.h"
 
 namespace mm::app {
+
+// Replies from outside, recorded as they reach the game and handed back at the same frame in a replay.
+class HeadlessDriver::Replies : public Adq::ReplyTap {
+public:
+    explicit Replies(HeadlessDriver& driver) : driver_(driver) {
+        if (driver.replay_)
+            for (const ReplayRecord& r : driver.replay_->records)
+                if (r.kind == ReplayRecord::Kind::Reply) recorded_.emplace(r.replyIndex, &r);
+    }
+    bool playingBack() const override { return driver_.replay_ != nullptr; }
+    void Arrived(int index, const Adq::WebResult& result, const std::string& body) override {
+        if (!driver_.recorder_) return;
+        ReplayRecord r;
+        r.frame = driver_.frame_;
+        r.kind = ReplayRecord::Kind::Reply;
+        r.replyIndex = index;
+        r.reply = {.status = result.status, .ok = result.ok, .body = body, .error = result.error};
+        driver_.recorder_->Add(r);
+    }
+    std::optional<Adq::WebResult> Recorded(int index, std::string* body) override {
+        auto it = recorded_.find(index);
+        if (it == recorded_.end() || it->second->frame > driver_.frame_) return std::nullopt;
+        const ReplayReply& reply = it->second->reply;
+        Adq::WebResult result;
+        result.ok = reply.ok;
+        result.status = reply.status;
+        result.error = reply.error;
+        *body = reply.body;
+        return result;
+    }
+
+private:
+    HeadlessDriver& driver_;
+    std::map<int, const ReplayRecord*> recorded_;
+};
 
 HeadlessDriver::HeadlessDriver(Engine& engine, double fps) : engine_(engine), frameSeconds_(1.0 / fps) {}
 
@@ -36,7 +73,13 @@ int HeadlessDriver::Run(ScriptRunner* script, std::optional<double> seconds) {
             r.input = e;
             recorder_->Add(r);
         });
+    std::optional<Replies> replies;
+    if (recorder_ || replay_) {
+        replies.emplace(*this);
+        Adq::WebRequest::SetReplyTap(&*replies);
+    }
     const int status = Loop(replay_ ? nullptr : script, replay_ ? std::nullopt : seconds);
+    if (replies) Adq::WebRequest::SetReplyTap(nullptr);
     if (recorder_) {
         if (input) input->state().SetRecorder(nullptr);
         ReplayRecord end;

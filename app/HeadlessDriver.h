@@ -66,6 +66,8 @@ private:
     std::optional<int> PlayBackFrame();
     void RecordFrame(double seconds);
     void Arm(bool on);
+    class Replies;
+    friend class Replies;
 
     Engine& engine_;
     double frameSeconds_;

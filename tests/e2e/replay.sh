@@ -27,6 +27,28 @@ cmp -s keep.json rec/SavedGame.json || fail "a refused replay changed the save f
 "$bin" --headless --seconds 1 --data-dir rec >/dev/null 2>&1
 cmp -s bot.replay rec/last-prev.replay || fail "the previous run's replay was not kept as last-prev.replay"
 
+# With the promotion service on, its replies are recorded with the frame they reached the game at, and
+# the replay hands them back with the service gone.
+here="$(cd "$(dirname "$0")" && pwd)"
+cp -r "$here/../../content" content
+python3 "$here/promotion_server.py" >port.txt &
+server=$!
+trap 'kill $server 2>/dev/null || true' EXIT
+for _ in $(seq 50); do [ -s port.txt ] && break; sleep 0.1; done
+port=$(cat port.txt)
+sed -i "s|127.0.0.1:[0-9]*/|127.0.0.1:$port/|" content/config/ads.json
+sed -i 's/"useServerConfig": false/"useServerConfig": true/' content/config/adsDataHandler.json
+"$bin" --headless --autoplay --levels 1 --seconds 1200 --seed 3 --content-dir content --data-dir srec >/dev/null 2>srec.err \
+  || { cat srec.err >&2; fail "the run with the promotion service failed"; }
+kill $server; wait $server 2>/dev/null || true
+[ "$(grep -c ' reply [0-9]* 200 1 ' srec/last.replay)" -ge 3 ] || fail "the promotion replies (game info, icon, picture) were not recorded"
+"$bin" --replay srec/last.replay --content-dir content --data-dir splay >/dev/null 2>splay.err || { cat splay.err >&2; fail "the replay with replies failed"; }
+diff <(strip srec) <(strip splay) >slog.diff || { head -20 slog.diff >&2; fail "the replay with replies logs otherwise"; }
+cmp -s srec/SavedGame.json splay/SavedGame.json || fail "the replay with replies saves otherwise"
+# Played against the stock content, the same replay is refused: the content differs.
+refuse_content=0; "$bin" --replay srec/last.replay >/dev/null 2>content.err || refuse_content=$?
+[ "$refuse_content" = 2 ] && grep -q "recorded with other content" content.err || fail "a replay of other content was not refused"
+
 # Refused with a clear message and status 2.
 refuse() {  # NAME TEXT-EXPECTED, the replay in NAME.replay
   local status=0
