@@ -18,23 +18,35 @@ T& Need(const GameObject& go, const char* what) {
     if (!c) throw MissingReference(go.Path() + " has no " + what + " for WaterCollision");
     return *c;
 }
+
+// A pickup leaves play the moment it is taken: it is switched off at once and destroyed at the end of
+// the frame. Every collider of a form (body, fists, feet) reports its own entry, all in the same step,
+// so anything already switched off has been taken and counts no more.
+void Take(GameObject& pickup) {
+    pickup.SetActive(false);
+    Destroy(&pickup);
+}
 }  // namespace
 
 void WaterCollision::OnTriggerEnter(Collider& other) {
     GameObject* touched = other.gameObject();
     if (touched->CompareTag("Water")) {
-        GameManager::Instance().GameLoose(0);
+        // Several colliders of the form reach the water one after the other; the level is lost once.
+        GameManager& gm = GameManager::Instance();
+        if (gm.GameStatus != "Loose") gm.GameLoose(0);
     } else if (touched->CompareTag("Coin")) {
+        if (!touched->activeInHierarchy()) return;
         GameManager::Instance().coinsCount = SaturatingAdd(GameManager::Instance().coinsCount, 1);
+        Take(*touched);
         Need<AudioSource>(*gameObject(), "AudioSource").PlayOneShot(coin);
-        Destroy(touched);
     } else if (touched->CompareTag("HealthPack")) {
+        if (!touched->activeInHierarchy()) return;
         HealthManager& health = Need<HealthManager>(*gameObject(), "HealthManager");
         currentHealth = health.MaxHealth - health.playerHealth;
         health.playerHealth += currentHealth * kHealShare;
+        Take(*touched);
         health.UpdateSlider();
         Need<AudioSource>(*gameObject(), "AudioSource").PlayOneShot(hp);
-        Destroy(touched);
     }
 }
 

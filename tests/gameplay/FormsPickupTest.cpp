@@ -92,6 +92,7 @@ protected:
     AudioSource* source = nullptr;
     WaterCollision* pickups = nullptr;
     CollisionCheck* crusher = nullptr;
+    LogCapture log;
 };
 
 TEST_F(FormsPickupTest, WaterLosesTheLevelAtOnceWhateverTheHealth) {
@@ -133,6 +134,66 @@ TEST_F(FormsPickupTest, HealthPacksRestoreHalfOfTheMissingHealth) {
         EndFrame();
         EXPECT_FALSE(pack.Alive()) << "taken even at full health";
     }
+}
+
+/// The form as a robot is built: one body with a capsule and trigger fists and feet under it, every one
+/// of them reporting its own entry into whatever it reaches.
+class FormsPickupBodyTest : public FormsPickupTest {
+protected:
+    FormsPickupBodyTest() {
+        health->MaxHealth = 1000;
+        health->playerHealth = 400;
+        form->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        auto* capsule = form->AddComponent<CapsuleCollider>();
+        capsule->SetHeight(2.6f);
+        capsule->SetCenter({0, 1.3f, 0});
+        for (const char* limb : {"RightHand", "LeftHand", "RightKick", "LeftKick"}) {
+            GameObject* part = engine.CreateObject(limb);
+            part->transform()->SetParent(form->transform(), false);
+            part->transform()->SetLocalPosition({limb[0] == 'R' ? 0.3f : -0.3f, limb[4] == 'H' ? 1.2f : 0.3f, 0.2f});
+            part->layer = form->layer;
+            auto* c = part->AddComponent<SphereCollider>();
+            c->SetRadius(0.25f);
+            c->SetIsTrigger(true);
+        }
+        engine.RunFrames(2, 50);
+    }
+    /// A pickup's trigger around the whole form, as a drop that lands on it.
+    Ref<GameObject> DropOnTheForm(const std::string& tag) {
+        Collider& c = Thing(tag, tag);
+        static_cast<BoxCollider&>(c).SetSize({2, 3, 2});
+        c.transform()->SetPosition({0, 1.3f, 0});
+        return c.gameObject();
+    }
+};
+
+TEST_F(FormsPickupBodyTest, APickupReachedByEveryColliderOfTheFormIsTakenOnce) {
+    Ref<GameObject> coin = DropOnTheForm("Coin");
+    Ref<GameObject> pack = DropOnTheForm("HealthPack");
+    engine.RunFrames(5, 50);
+    EXPECT_EQ(GameManager::Instance().coinsCount, 1);
+    EXPECT_FLOAT_EQ(health->playerHealth, 700) << "half of the missing 600, once";
+    EXPECT_FLOAT_EQ(pickups->currentHealth, 600);
+    EXPECT_FALSE(coin.Alive());
+    EXPECT_FALSE(pack.Alive());
+}
+
+TEST_F(FormsPickupBodyTest, TwoPicksInOneStepTakeTheSamePickupOnce) {
+    // Two entries of the same pickup before the end of the frame, where it is destroyed.
+    Ref<GameObject> pack = Thing("Pack", "HealthPack").gameObject();
+    pickups->OnTriggerEnter(*pack->GetComponent<Collider>());
+    pickups->OnTriggerEnter(*pack->GetComponent<Collider>());
+    EXPECT_FLOAT_EQ(health->playerHealth, 700);
+    EXPECT_FALSE(pack->activeSelf()) << "out of play at once";
+    EndFrame();
+    EXPECT_FALSE(pack.Alive());
+}
+
+TEST_F(FormsPickupBodyTest, WaterReachedByEveryColliderLosesTheLevelOnce) {
+    DropOnTheForm("Water");
+    engine.RunFrames(5, 50);
+    EXPECT_EQ(GameManager::Instance().GameStatus, "Loose");
+    EXPECT_EQ(log.Count("Game loose being called multiple times !"), 0);
 }
 
 TEST_F(FormsPickupTest, OtherTagsAreLeftAlone) {
