@@ -806,12 +806,25 @@ def explosion_object(name, active=True, big=True):
                active=active, transform=tf(rotation=[-90, 0, 0]))
 
 
+# A pickup's trigger is a column from a little above the pickup down to 2.2 m below it. A dead enemy's
+# drop hangs 2 m above the spot where it fell, higher than the car (its colliders top at about 1.5 m)
+# and the animal (about 1.55 m) reach; the column takes it down to the ground so that every form picks
+# up every drop by driving or walking through it. Pickups placed lower simply reach into the ground.
+PICKUP_REACH_BELOW = 2.2
+PICKUP_REACH_ABOVE = 0.4
+
+
+def pickup_trigger(width, depth):
+    height = PICKUP_REACH_BELOW + PICKUP_REACH_ABOVE
+    return box((width, height, depth), (0, PICKUP_REACH_ABOVE - height / 2, 0), trigger=True)
+
+
 def prefabs():
     out = {}
-    out["Coin"] = prefab("Coin", {"object": obj("Coin", [sphere(0.7, trigger=True),
+    out["Coin"] = prefab("Coin", {"object": obj("Coin", [pickup_trigger(1.4, 1.4),
                                                           {"type": "Animator", "controller": "%s/Coin.controller.json" % ANIM}],
                                                [obj("Mesh", [renderer("Coin")])], tag="Coin")})
-    out["HealthPack"] = prefab("HealthPack", {"object": obj("HealthPack", [box((0.9, 0.7, 0.8), trigger=True),
+    out["HealthPack"] = prefab("HealthPack", {"object": obj("HealthPack", [pickup_trigger(0.9, 0.8),
                                                                            renderer("HealthPack")], tag="HealthPack")})
     out["DeathSparks"] = prefab("DeathSparks", self_destroying("DeathSparks", [
         particles(0, 7, 0.8, 90, [0.6, 0.9, 1, 1], [0.2, 0.4, 1, 0], size=0.35, end_size=0.2, looping=False, burst=70,
