@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <sstream>
 
 #include "app/ScriptActions.h"
 #include "framework/GameManager.h"
 #include "framework/SaveData.h"
 #include "gameplay/EnemyHealthManager.h"
+#include "gameplay/Enemy_Wave_Spawner.h"
 #include "gameplay/Transformation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -135,6 +137,7 @@ void AutoPlayer::Advance() {
         }
     }
     if (startCoins_ < 0 && SaveData::Instance) startCoins_ = SaveData::Instance->Coins;
+    if (scene == "GamePlay") WatchWaves();
     if (CloseOverlays()) return;
     if (scene == "GamePlay")
         OnLevel();
@@ -218,6 +221,20 @@ void AutoPlayer::CountKills() {
             const ObjectId id = enemy->gameObject()->id();
             killed_.insert(uint64_t{id.index} << 32 | id.generation);
         }
+}
+
+void AutoPlayer::WatchWaves() {
+    if (const Enemy_Wave_Spawner* spawner = FindObjectOfType<Enemy_Wave_Spawner>())
+        largestWave_ = std::max(largestWave_, spawner->WaveCreated());
+    // Counted from the scene itself, whatever the spawner believes.
+    int alive = 0;
+    for (const char* tag : {"Enemy", "EnemyCar"})
+        for (GameObject* enemy : FindGameObjectsWithTag(tag)) {
+            const EnemyHealthManager* health = enemy->GetComponent<EnemyHealthManager>();
+            if (enemy->activeInHierarchy() && health && !health->dead && !health->TrafficCar && !health->isBuilding)
+                ++alive;
+        }
+    mostAlive_ = std::max(mostAlive_, alive);
 }
 
 void AutoPlayer::OnLevel() {
@@ -445,6 +462,12 @@ std::string AutoPlayer::Report() const {
     for (int m = 0; m < 4; ++m)
         out << "\n  " << kModeNames[m] << ": " << wonByMode_[m] << " won, " << lostByMode_[m] << " lost";
     for (const std::string& line : levelLines_) out << "\n  " << line;
+    out << "\n  waves: largest " << largestWave_ << ", most alive at once " << mostAlive_;
+    std::map<std::string, int> kinds;
+    for (const LogLine& line : LogHistory())
+        if (line.level != LogLevel::Info) ++kinds[std::string(LogLevelName(line.level)) + ": " + line.text];
+    out << "\n  warnings and errors: " << (kinds.empty() ? "none" : "");
+    for (const auto& [text, count] : kinds) out << "\n    " << count << " x " << text;
     return out.str();
 }
 

@@ -29,7 +29,8 @@ public:
     /// Looks at the screen and acts (at most one click per call).
     void Advance();
     /// "autoplay: N levels played, W won, L lost, C coins" and the same per mode, then a line for each
-    /// level: the screens passed on the way, kills, score, coins and the outcome.
+    /// level (the screens passed on the way, kills, score, coins and the outcome), the largest enemy
+    /// wave and the most wave enemies alive at once, and the warnings and errors of the run by kind.
     std::string Report() const;
 
     /// Levels ended so far, won and lost.
@@ -42,6 +43,7 @@ private:
 
     void OnMenu(const std::string& scene);
     void OnLevel();
+    void WatchWaves();
     bool CloseOverlays();
     bool LevelEnded();
     void Fight(GameObject& form, Form kind);
@@ -79,6 +81,8 @@ private:
     double nextKillCountAt_ = 0;              // scaled level time of the next look for the dead
     int levelScore_ = 0;                      // highest score of this level (a done target resets it)
     std::vector<std::string> levelLines_;     // one summary line per level ended
+    int largestWave_ = 0;  // most enemies one wave of the spawner created
+    int mostAlive_ = 0;    // most enemies of the waves (not traffic, not buildings) alive at once
 };
 
 }  // namespace mm::app

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/GameManager.h"
+#include "gameplay/EnemyHealthManager.h"
 #include "gameplay/GamePlayManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -42,6 +43,9 @@ int Enemy_Wave_Spawner::LevelTarget() const {
 void Enemy_Wave_Spawner::StartWork() {
     UpdateScore();
     RandEnemyVal = DrawWaveSize();
+    started_ = true;
+    creating_ = true;
+    wave_.clear();
     Spawn_Enemy_Wave();
 }
 
@@ -94,15 +98,39 @@ void Enemy_Wave_Spawner::Spawn_Enemy_Wave() {
         const std::shared_ptr<Prefab>& templ = list->at(static_cast<size_t>(index));
         if (!templ)
             throw MissingReference("Enemy_Wave_Spawner: enemy template " + std::to_string(index) + " is not set");
-        Instantiate(templ, point, TemplateRotation(*templ));
+        wave_.emplace_back(Instantiate(templ, point, TemplateRotation(*templ)));
         ++enemies_spawned;
     }
 
-    if (enemies_spawned == RandEnemyVal) {
+    // At least, not only equal: the size is never below what was created, but a wave that somehow
+    // got ahead of it must still stop.
+    if (enemies_spawned >= RandEnemyVal) {
         enemies_spawned = 0;
+        creating_ = false;
+        EndWaveIfDone();
     } else {
         StartCoroutine(SpawnDelay());
     }
+}
+
+int Enemy_Wave_Spawner::WaveAlive() const {
+    int alive = 0;
+    for (const Ref<GameObject>& ref : wave_) {
+        const GameObject* enemy = ref.Get();
+        if (!enemy) continue;
+        const EnemyHealthManager* health = enemy->GetComponent<EnemyHealthManager>();
+        if (!health || !health->dead) ++alive;
+    }
+    return alive;
+}
+
+void Enemy_Wave_Spawner::EndWaveIfDone() {
+    if (!started_ || creating_ || WaveAlive() > 0) return;
+    enemies_killed = 0;
+    RandEnemyVal = DrawWaveSize();
+    creating_ = true;  // from now on: the next wave, created from its first enemy 8 s later
+    wave_.clear();
+    StartCoroutine(SpawnDelay());
 }
 
 Vector3 Enemy_Wave_Spawner::RandomNavmeshLocation(float radius) {
@@ -129,11 +157,7 @@ void Enemy_Wave_Spawner::Check_Wave_killed() {
         gm.TaskComplete();
         return;
     }
-    if (enemies_killed == RandEnemyVal) {
-        enemies_killed = 0;
-        RandEnemyVal = DrawWaveSize();
-        StartCoroutine(SpawnDelay());
-    }
+    EndWaveIfDone();
 }
 
 void Enemy_Wave_Spawner::Describe(TypeInfo<Enemy_Wave_Spawner>& t) {

@@ -1,6 +1,11 @@
 #pragma once
 // Enemy waves: 2 to 4 enemies a wave, one every 8 s, placed on the navigation mesh 70 to 160 units from
 // the player; the score line; the level reported won when the score reaches its target.
+//
+// A wave is over when every enemy it created is dead or gone; the next one starts 8 s later. Every
+// death still counts in enemies_killed and scores, traffic and buildings included, but only the wave's
+// own enemies end it, and nothing ends a wave that is still being created: so a wave never creates more
+// than its size, one wave is alive at a time, and at most 4 of its enemies live at once.
 #include <memory>
 #include <vector>
 
@@ -24,7 +29,7 @@ public:
     std::vector<std::shared_ptr<mm::Prefab>> Enemy_typesWar;    ///< war mode's enemies
     mm::Ref<mm::GameObject> Player;                             ///< enemies are placed around it
     int enemies_spawned = 0;                                    ///< created so far in this wave
-    int enemies_killed = 0;                                     ///< destroyed since the last wave ended
+    int enemies_killed = 0;                                     ///< deaths of any kind since the last wave ended
     mm::Ref<mm::Text> scoreText;                                ///< the score line
     int RandEnemyVal = 0;                                       ///< this wave's size, 2 to 4
 
@@ -40,8 +45,14 @@ public:
     mm::Vector3 RandomNavmeshLocation(float radius);
     /// Waits 8 s of scaled time, then creates the next enemy.
     mm::Routine SpawnDelay();
-    /// Counts one destroyed enemy; completes the level or schedules the next wave.
+    /// Counts one destroyed enemy; completes the level, or schedules the next wave once this one's
+    /// enemies are all down.
     void Check_Wave_killed();
+
+    /// Enemies the current wave has created so far (kept until the next wave begins).
+    int WaveCreated() const { return static_cast<int>(wave_.size()); }
+    /// Enemies of the current wave still alive.
+    int WaveAlive() const;
 
     /// Spawn-point draws per enemy before the spawner gives up until the next 8 s tick.
     static constexpr int kMaxDraws = 30;
@@ -62,5 +73,10 @@ public:
 private:
     // The level's score target from the GamePlayManager beside this component.
     int LevelTarget() const;
-    bool searchWarned_ = false;  // the failed spawn-point search was logged
+    // Ends the wave when it is fully created and none of its enemies lives: the next begins in 8 s.
+    void EndWaveIfDone();
+    bool searchWarned_ = false;                 // the failed spawn-point search was logged
+    bool started_ = false;                      // StartWork has run: waves follow one another
+    bool creating_ = false;                     // a wave is being created (or about to be, after its 8 s)
+    std::vector<mm::Ref<mm::GameObject>> wave_; // the enemies the current wave created
 };

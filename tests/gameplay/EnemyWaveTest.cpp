@@ -1,7 +1,9 @@
 // Enemy waves: the first enemy at StartWork, 8 s between enemies, wave sizes, the next wave 8 s after
 // the last kill, the score line and the level's target, the mode lists, spawn points on a real
 // navigation mesh 70 to 160 units from the player, and the bounded spawn-point search.
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "EnemyFixture.h"
 
@@ -59,18 +61,105 @@ TEST_F(EnemyWaveTest, NextWaveStarts8SecondsAfterTheLastKill) {
     ASSERT_EQ(EnemiesAlive(), 2);
     ASSERT_EQ(spawner->enemies_spawned, 0);
 
+    std::vector<mm::GameObject*> wave = Named("Enemy");
+    engine.DestroyImmediate(wave[0]);
     spawner->Check_Wave_killed();
     RunSeconds(10);
-    EXPECT_EQ(EnemiesAlive(), 2) << "one kill of two starts nothing";
+    EXPECT_EQ(EnemiesAlive(), 1) << "one kill of two starts nothing";
+    engine.DestroyImmediate(wave[1]);
     spawner->Check_Wave_killed();
     EXPECT_EQ(spawner->enemies_killed, 0);
     const int next = spawner->RandEnemyVal;
     EXPECT_GE(next, 2);
     EXPECT_LE(next, 4);
     RunSeconds(7.9);
-    EXPECT_EQ(EnemiesAlive(), 2);
+    EXPECT_EQ(EnemiesAlive(), 0);
     RunSeconds(0.2);
-    EXPECT_EQ(EnemiesAlive(), 3) << "the next wave's first enemy 8 s after the second kill";
+    EXPECT_EQ(EnemiesAlive(), 1) << "the next wave's first enemy 8 s after the second kill";
+}
+
+/// Waves whose enemies die the real way (their own health, the death steps, removal 1 s later).
+class EnemyWaveDeathTest : public EnemyWaveTest {
+protected:
+    EnemyWaveDeathTest() {
+        enemy = WritePrefab("Mortal", R"({ "name": "Enemy", "tag": "Enemy", "components": [
+            { "type": "EnemyHealthManager", "Health": 10, "TotalHealth": 10, "scoreReward": 0 } ] })");
+        spawner->Enemy_types = {enemy};
+    }
+    /// Enemies of the waves still alive (dying ones stay in the scene for a second).
+    std::vector<EnemyHealthManager*> Living() const {
+        std::vector<EnemyHealthManager*> out;
+        for (mm::GameObject* e : Named("Enemy"))
+            if (auto* h = e->GetComponent<EnemyHealthManager>(); h && !h->dead) out.push_back(h);
+        return out;
+    }
+    /// A traffic vehicle or a building destroyed: it counts, but it is not one of the wave's enemies.
+    void OtherKill() { spawner->Check_Wave_killed(); }
+};
+
+TEST_F(EnemyWaveDeathTest, OtherKillsWhileAWaveIsCreatedNeitherEndItNorMakeItGrow) {
+    spawner->StartWork();
+    spawner->RandEnemyVal = 4;
+    for (int i = 0; i < 6; ++i) OtherKill();  // more than the wave's size, before its second enemy
+    EXPECT_EQ(spawner->enemies_killed, 6) << "every kind counts";
+    RunSeconds(8.0 * 3 + 0.1);
+    EXPECT_EQ(spawner->WaveCreated(), 4);
+    RunSeconds(60);
+    EXPECT_EQ(EnemiesAlive(), 4) << "the wave stops at its size and no other wave has begun";
+    for (int i = 0; i < 3; ++i) OtherKill();
+    RunSeconds(20);
+    EXPECT_EQ(EnemiesAlive(), 4) << "only the wave's own enemies end it";
+
+    for (EnemyHealthManager* h : Living()) h->ReceiveDamage(10);
+    EXPECT_EQ(spawner->enemies_killed, 0) << "the wave is over";
+    RunSeconds(7.9);
+    EXPECT_EQ(Living().size(), 0u);
+    RunSeconds(0.2);
+    EXPECT_EQ(Living().size(), 1u) << "the next wave 8 s after the last of them died";
+}
+
+TEST_F(EnemyWaveDeathTest, AWaveKilledWhileItIsCreatedEndsWithItsLastEnemy) {
+    spawner->StartWork();
+    spawner->RandEnemyVal = 3;
+    RunSeconds(0.1);
+    Living().at(0)->ReceiveDamage(10);  // the first dies before the second comes
+    RunSeconds(8.1);
+    Living().at(0)->ReceiveDamage(10);
+    RunSeconds(8.0);
+    ASSERT_EQ(Living().size(), 1u) << "the third and last";
+    RunSeconds(30);
+    EXPECT_EQ(Living().size(), 1u) << "no new wave while it lives";
+    Living().at(0)->ReceiveDamage(10);
+    RunSeconds(8.1);
+    EXPECT_EQ(Living().size(), 1u) << "the next wave's first enemy";
+    EXPECT_EQ(spawner->WaveCreated(), 1);
+}
+
+TEST_F(EnemyWaveDeathTest, LongFightsKeepEveryWaveToItsSizeAndFewEnemiesAlive) {
+    // A long fight in which the player kills wave enemies and traffic at random moments, in bursts and
+    // in quiet spells, also while waves are still being created.
+    gp->LevelPoints = {1000000};
+    mm::Random dice;
+    dice.Seed(11);
+    spawner->StartWork();
+    int largestWave = 0, mostAlive = 0, waves = 0, lastCreated = 0;
+    for (int second = 0; second < 3000; ++second) {
+        RunSeconds(1);
+        const int created = spawner->WaveCreated();
+        if (created < lastCreated) ++waves;
+        lastCreated = created;
+        largestWave = std::max(largestWave, created);
+        EXPECT_LE(created, spawner->RandEnemyVal) << "at " << second << " s";
+        mostAlive = std::max(mostAlive, static_cast<int>(Living().size()));
+        const bool burst = (second / 60) % 3 == 0;
+        if (dice.Range(0, burst ? 2 : 6) == 0)
+            if (std::vector<EnemyHealthManager*> living = Living(); !living.empty())
+                living[static_cast<size_t>(dice.Range(0, static_cast<int>(living.size())))]->ReceiveDamage(10);
+        if (dice.Range(0, burst ? 3 : 10) == 0) OtherKill();
+    }
+    EXPECT_LE(largestWave, 4);
+    EXPECT_LE(mostAlive, 4);
+    EXPECT_GT(waves, 50) << "the waves went on";
 }
 
 TEST_F(EnemyWaveTest, ScoreTargetCompletesTheLevel) {
