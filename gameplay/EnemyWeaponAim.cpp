@@ -1,6 +1,7 @@
 #include "gameplay/EnemyWeaponAim.h"
 
 #include "gameplay/EnemyHealthManager.h"
+#include "gameplay/Robot_AI.h"
 #include "gameplay/Transformation.h"
 #include "platform/animation/Animator.h"
 #include "platform/core/Engine.h"
@@ -16,12 +17,14 @@ void EnemyWeaponAim::Start() {
     if (!anim.Alive()) anim = GetComponent<Animator>();
     if (!transform_handler.Alive()) transform_handler = FindObjectOfType<Transformation>();
     health_ = GetComponent<EnemyHealthManager>();
+    ai_ = GetComponent<Robot_AI>();
 }
 
 void EnemyWeaponAim::Update() {
     Transform* target = transform_handler->currentPlayer->transform();
     const EnemyHealthManager* health = health_.Get();
-    const bool shooting = anim->GetBool(shootParameter) && !(health && health->dead);
+    const Robot_AI* ai = ai_.Get();
+    const bool shooting = anim->GetBool(shootParameter) && !(health && health->dead) && (!ai || ai->PlayerDetected());
     for (const Ref<WeaponLauncher>& ref : launchers) {
         WeaponLauncher* launcher = ref.Get();
         if (!launcher) continue;

@@ -1,6 +1,9 @@
 #pragma once
 // Points an enemy's weapon launchers at the form the player controls now, every frame, and fires them
-// (each at its own rate) while the enemy's state machine has its shoot bool set and the enemy lives.
+// (each at its own rate) while the enemy's state machine has its shoot bool set, the enemy lives and,
+// when it moves by a Robot_AI, that behaviour has detected the player. A bike's state machine keeps its
+// shoot bool set (its behaviour sets no animation parameters), so detection is what holds its fire
+// while it wanders: nobody shoots at a player it has not seen.
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@ class WeaponLauncher;
 }  // namespace mm
 
 class EnemyHealthManager;
+class Robot_AI;
 class Transformation;
 
 /// Aims and fires an enemy's launchers at the player's current form.
@@ -29,4 +33,5 @@ public:
 
 private:
     mm::Ref<EnemyHealthManager> health_;  // on this object; a dead enemy stops firing
+    mm::Ref<Robot_AI> ai_;                // on this object; fires only once it has detected the player
 };

@@ -28,6 +28,7 @@ void Robot_AI::Start() {
 void Robot_AI::Update() {
     const Vector3 player = transform_handler->currentPlayer->transform()->position();
     const float d = Vector3::Distance(transform()->position(), player);
+    detected_ = d < Detection_Radius;
     if (d < Detection_Radius && d < Attack_Radius) {
         Attack();
     } else if (d < Detection_Radius) {

@@ -36,11 +36,16 @@ public:
     /// has no such point, returns `origin` and sets *found to false.
     static mm::Vector3 RandomNavSphere(mm::Vector3 origin, float dist, int layermask, bool* found = nullptr);
 
+    /// True while the player's current form was within detection range at the last frame's decision
+    /// (chasing or attacking); false before the first decision. An enemy's guns fire only then.
+    bool PlayerDetected() const { return detected_; }
+
     void Start() override;
     void Update() override;
     static void Describe(mm::TypeInfo<Robot_AI>& t);
 
 private:
+    bool detected_ = false;
     void Attack();
     void Chase(mm::Vector3 target);
     void Wander();

@@ -199,5 +199,43 @@ TEST_F(EnemyRobotTest, LaunchersAimAtTheCurrentFormAndFireWhileShooting) {
     EXPECT_EQ(launcher->shotsFired(), fired);
 }
 
+TEST_F(EnemyRobotTest, ABikeWhoseGunIsAlwaysReadyFiresOnlyOnceItHasDetectedThePlayer) {
+    // A bike's state machine keeps "Shoot" set from the start and its behaviour never touches it.
+    static const auto ready = mm::AnimatorController::FromJson(mm::Json::parse(R"({
+        "parameters": [ { "name": "Shoot", "type": "bool", "default": true } ],
+        "layers": [ { "name": "Base", "states": [ { "name": "Ride" } ] } ] })"), "bike.controller.json");
+    auto bullet = WritePrefab("Bullet", R"({ "name": "Bullet" })");
+    MakeRobot(true, 20, 8);
+    ai->gameObject()->AddComponent<mm::Animator>()->SetController(ready);
+    mm::GameObject* gun = engine.CreateObject("Gun");
+    gun->transform()->SetParent(ai->transform(), false);
+    auto* launcher = gun->AddComponent<mm::WeaponLauncher>();
+    launcher->Projectile = bullet;
+    launcher->FireRate = 0.5f;
+    ai->gameObject()->AddComponent<EnemyWeaponAim>();
+
+    struct Step {
+        const char* name;
+        float d;
+        bool fires;
+    };
+    const Step steps[] = {
+        {"wandering, far beyond detection", 30, false}, {"exactly at the detection radius", 20, false},
+        {"chasing", 15, true},                           {"attacking", 5, true},
+        {"lost again", 25, false},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        PlayerAt(s.d);
+        const int before = launcher->shotsFired();
+        RunSeconds(1.2);
+        EXPECT_EQ(ai->PlayerDetected(), s.d < 20);
+        if (s.fires)
+            EXPECT_GE(launcher->shotsFired() - before, 2);
+        else
+            EXPECT_EQ(launcher->shotsFired(), before);
+    }
+}
+
 }  // namespace
 }  // namespace enemytest
