@@ -46,10 +46,12 @@ struct SkinRule {
     std::shared_ptr<Texture> texture;
 };
 
-/// Applies the rules, in order, to every material slot of every renderer on the object and its active
-/// descendants. Works on each renderer's own copies, so shared materials stay as authored.
+/// Applies the rules, in order, to every material slot of every renderer on the object and all its
+/// descendants, active or not: the car, the animal and the transformation models wait switched off
+/// until the player first changes form, and must wear the chosen robot's colours when they appear.
+/// Works on each renderer's own copies, so shared materials stay as authored.
 void Reskin(GameObject& root, std::initializer_list<SkinRule> rules) {
-    for (Renderer* r : root.GetComponentsInChildren<Renderer>(false))
+    for (Renderer* r : root.GetComponentsInChildren<Renderer>(true))
         for (const std::shared_ptr<Material>& m : r->materials()) {
             if (!m) continue;
             for (const SkinRule& rule : rules)

@@ -140,7 +140,7 @@ protected:
     std::vector<std::shared_ptr<Material>> trails, skies;
 };
 
-TEST_F(FormsSetUpTest, SkinsOfTheChosenRobotGoOnEveryMarkedSlotOfActiveRenderers) {
+TEST_F(FormsSetUpTest, SkinsOfTheChosenRobotGoOnEveryMarkedSlotActiveOrNot) {
     GameManager::Instance().CurrentPlayer = 2;
     engine.RunFrames(1);
 
@@ -160,10 +160,10 @@ TEST_F(FormsSetUpTest, SkinsOfTheChosenRobotGoOnEveryMarkedSlotOfActiveRenderers
         {body, 0, robotSkin, "marked slot"},
         {body, 1, kept, "unmarked slot between marked ones"},
         {body, 2, robotSkin, "marked slot after an unmarked one"},
-        {spare, 0, kept, "renderer on an inactive child"},
+        {spare, 0, robotSkin, "renderer on an inactive child"},
         {animal, 0, animalSkin, "animal rule"},
         {animal, 1, kept, "the animal takes no robot rule"},
-        {car, 0, kept, "inactive form keeps its authored skin"},
+        {car, 0, carSkin, "a form switched off until the first change of form is dressed too"},
         {toAnimal, 0, animalSkin, "both markers: the second rule wins"},
         {toAnimal, 1, robotSkin, "robot rule on the robot-to-animal model"},
         {toAnimal, 2, kept, "no car rule on the robot-to-animal model"},
