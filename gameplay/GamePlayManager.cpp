@@ -11,6 +11,8 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/services/Settings.h"
@@ -51,12 +53,17 @@ struct SkinRule {
 /// until the player first changes form, and must wear the chosen robot's colours when they appear.
 /// Works on each renderer's own copies, so shared materials stay as authored.
 void Reskin(GameObject& root, std::initializer_list<SkinRule> rules) {
-    for (Renderer* r : root.GetComponentsInChildren<Renderer>(true))
+    for (Renderer* r : root.GetComponentsInChildren<Renderer>(true)) {
+        // A model's renderer takes the model's materials when it first wakes; one still switched off
+        // has not yet, so it takes them here, and keeps these dressed ones when it wakes.
+        if (auto* mesh = dynamic_cast<MeshRenderer*>(r); mesh && mesh->model && mesh->sharedMaterials.empty())
+            mesh->SetMaterials(mesh->model->materials);
         for (const std::shared_ptr<Material>& m : r->materials()) {
             if (!m) continue;
             for (const SkinRule& rule : rules)
                 if (m->name.find(rule.marker) != std::string::npos) m->SetTexture(kMainTex, rule.texture);
         }
+    }
 }
 
 }  // namespace

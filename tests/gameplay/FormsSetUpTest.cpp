@@ -19,6 +19,7 @@
 #include "platform/core/Time.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
 #include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/services/Application.h"
@@ -65,6 +66,13 @@ protected:
         Dress(animal, {Mat("Hide_animal"), Mat("Hide_robot")});
         car = engine.CreateObject("Car");
         Dress(car, {Mat("Paint_car")});
+        // A part drawn from a composite model: its renderer has no materials until it first wakes.
+        carShell = Child(car, "Shell");
+        auto shellModel = std::make_shared<Model>();
+        auto shellPaint = Mat("Shell_car");
+        shellPaint->SetMainTexture(authored);
+        shellModel->materials = {shellPaint};
+        carShell->AddComponent<MeshRenderer>()->model = shellModel;
         car->SetActive(false);
         toAnimal = engine.CreateObject("RobotToAnimal");
         Dress(toAnimal, {Mat("Skin_robot_animal"), Mat("Skin_robot"), Mat("Skin_car")});
@@ -128,7 +136,7 @@ protected:
 
     GamePlayManager* manager = nullptr;
     GameObject *robot = nullptr, *bystander = nullptr, *animal = nullptr, *car = nullptr;
-    GameObject *toAnimal = nullptr, *toCar = nullptr, *cannon = nullptr;
+    GameObject *toAnimal = nullptr, *toCar = nullptr, *cannon = nullptr, *carShell = nullptr;
     GameObject *cutScene = nullptr, *canvas = nullptr, *robotCam = nullptr;
     TrailRenderer* trail = nullptr;
     Text* goal = nullptr;
@@ -164,6 +172,7 @@ TEST_F(FormsSetUpTest, SkinsOfTheChosenRobotGoOnEveryMarkedSlotActiveOrNot) {
         {animal, 0, animalSkin, "animal rule"},
         {animal, 1, kept, "the animal takes no robot rule"},
         {car, 0, carSkin, "a form switched off until the first change of form is dressed too"},
+        {carShell, 0, carSkin, "a model's part that has not woken yet"},
         {toAnimal, 0, animalSkin, "both markers: the second rule wins"},
         {toAnimal, 1, robotSkin, "robot rule on the robot-to-animal model"},
         {toAnimal, 2, kept, "no car rule on the robot-to-animal model"},
@@ -179,6 +188,11 @@ TEST_F(FormsSetUpTest, SkinsOfTheChosenRobotGoOnEveryMarkedSlotActiveOrNot) {
     EXPECT_EQ(Skin(bystander, 0), kept);
 
     EXPECT_EQ(trail->sharedMaterial(), trails[2]);
+
+    // When the car first appears, its parts wake and keep the skin they were given.
+    car->SetActive(true);
+    EXPECT_EQ(Skin(car, 0), carSkin);
+    EXPECT_EQ(Skin(carShell, 0), carSkin);
 }
 
 TEST_F(FormsSetUpTest, SkyFollowsTheChosenSkyIndex) {
