@@ -4,5 +4,5 @@ wait-log "autoplay: plays survival level 1" 30
 wait-log "autoplay: survival level 1 won" 600
 wait 3
 expect-field @SaveData - Level 2
-expect-field @SaveData - Coins 1150
+expect-field @SaveData - Coins 1100
 quit

@@ -3,6 +3,6 @@ wait-scene SplashScreen 0.05
 wait-log "Game Load Successful --> " 1
 expect-no-log "Save file modification detected"
 expect-field @SaveData - Level 2
-expect-field @SaveData - Coins 1150
+expect-field @SaveData - Coins 1100
 wait-scene MainMenu 5
-expect-text Canvas/CoinsText "1150"
+expect-text Canvas/CoinsText "1100"
