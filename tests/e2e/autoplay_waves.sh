@@ -5,7 +5,7 @@
 # Usage: autoplay_waves.sh MECHMORPH SEED
 set -euo pipefail
 bin="$1" seed="$2"
-data="$(mktemp -d "${TMPDIR:-/tmp}/mm-waves-XXXXXX")"
+data="$(mktemp -d -t mm-waves-XXXXXX)"
 trap 'rm -rf "$data"' EXIT
 report="$("$bin" --headless --autoplay --seed "$seed" --seconds 3000 --data-dir "$data" 2>/dev/null)"
 echo "$report"

@@ -4,7 +4,7 @@
 # the orange of its animal skin (the authored one is white and black). Usage: skins_forms.sh MECHMORPH SCRIPT
 set -euo pipefail
 bin="$(realpath "$1")" script="$(realpath "$2")"
-work="$(mktemp -d "${TMPDIR:-/tmp}/mm-skins-XXXXXX")"
+work="$(mktemp -d -t mm-skins-XXXXXX)"
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 "$bin" --headless --script "$script" --data-dir "$work/data" 2>"$work/stderr" || { cat "$work/stderr" >&2; exit 1; }
