@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/services/Files.h"
 
 namespace mm {
 namespace {
@@ -28,6 +29,14 @@ std::string ChooseDataFolder(const std::optional<std::string>& commandLineValue)
 }
 
 }  // namespace
+
+void Application::SetDataFolder(std::string folder) {
+    dataFolder_ = std::move(folder);
+    if (dataFolder_.empty()) return;
+    if (const int removed = RemoveStaleTemporaries(dataFolder_); removed > 0)
+        LogInfo("Removed " + std::to_string(removed) + " unfinished temporary file" + (removed == 1 ? "" : "s") +
+                " left in " + dataFolder_ + " by an interrupted run");
+}
 
 void Application::Quit(int exitCode) {
     quitRequested_ = true;

@@ -21,8 +21,9 @@ inline constexpr int SystemSetting = -2;
 /// Process-wide application state; reach it through App().
 class Application {
 public:
-    /// Uses this folder for saves, settings and the log file (already resolved and created).
-    void SetDataFolder(std::string folder) { dataFolder_ = std::move(folder); }
+    /// Uses this folder for saves, settings and the log file (already resolved and created), and removes
+    /// the temporaries that a run killed mid-write left in it.
+    void SetDataFolder(std::string folder);
     /// Folder for saves, settings and the log; empty until SetDataFolder is called.
     const std::string& persistentDataPath() const { return dataFolder_; }
 

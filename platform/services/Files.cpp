@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <csignal>
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
@@ -14,12 +15,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
+std::atomic<bool> durableWrites{true};
+
+constexpr std::string_view kTemporaryMark = ".tmp-";
+
 // The temporary's name must be unique across processes (pid) and across threads and calls (counter),
 // so two writers never share one temporary.
 fs::path TemporaryBeside(const fs::path& target) {
     static std::atomic<unsigned long> counter{0};
     std::string name = target.filename().string();
-    name += ".tmp-" + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(++counter);
+    name += std::string(kTemporaryMark) + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(++counter);
     return target.parent_path() / name;
 }
 
@@ -99,15 +104,41 @@ bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string
         ::close(fd);
         return abandon("cannot write", err);
     }
-    if (::fsync(fd) != 0) {
+    if (durableWrites && ::fsync(fd) != 0) {
         int err = errno;
         ::close(fd);
         return abandon("cannot flush", err);
     }
     if (::close(fd) != 0) return abandon("cannot close", errno);
     if (::rename(temp.c_str(), target.c_str()) != 0) return abandon("cannot replace", errno);
-    SyncFolder(folder);
+    if (durableWrites) SyncFolder(folder);
     return true;
+}
+
+void SetDurableWrites(bool on) { durableWrites = on; }
+
+int RemoveStaleTemporaries(const fs::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        // NAME.tmp-PID-N: the writer's process id sits between the mark and the last dash.
+        const size_t mark = name.rfind(kTemporaryMark);
+        if (mark == std::string::npos || mark == 0) continue;
+        const std::string rest = name.substr(mark + kTemporaryMark.size());
+        const size_t dash = rest.find('-');
+        if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size()) continue;
+        const std::string pid = rest.substr(0, dash), count = rest.substr(dash + 1);
+        auto digits = [](const std::string& s) { return s.size() <= 18 && s.find_first_not_of("0123456789") == std::string::npos; };
+        if (!digits(pid) || !digits(count)) continue;
+        const long long id = std::stoll(pid);
+        // A process that still runs (or that we may not signal) may be writing it right now.
+        if (id <= 0 || id > 0x7fffffff) continue;
+        if (id != ::getpid() && (::kill(static_cast<pid_t>(id), 0) == 0 || errno != ESRCH)) continue;
+        std::error_code rm;
+        if (it->is_regular_file(rm) && fs::remove(it->path(), rm)) ++removed;
+    }
+    return removed;
 }
 
 bool DeleteFile(const fs::path& path) {

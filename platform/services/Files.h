@@ -18,6 +18,15 @@ bool FileExists(const std::filesystem::path& path);
 /// folders. On failure the old file is untouched, no temporary remains, and `error` (if given) says why.
 bool WriteFileAtomic(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr);
 
+/// Turns the flushes of WriteFileAtomic on or off (on by default). Only programs whose files need not
+/// survive a power cut turn them off, such as fuzzers that write a file per input; the write stays
+/// atomic (temporary and rename) either way.
+void SetDurableWrites(bool on);
+
+/// Removes the temporaries that writers killed mid-write left in `folder` ("NAME.tmp-PID-N" of a process
+/// that no longer runs); a live writer's temporary is kept. Returns how many were removed.
+int RemoveStaleTemporaries(const std::filesystem::path& folder);
+
 /// Removes the file; true when nothing remains at the path (an absent file is fine). Never removes a folder.
 bool DeleteFile(const std::filesystem::path& path);
 

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -126,6 +128,35 @@ TEST(Files, PathJoin) {
                           Case{"a/b", "c/d", "a/b/c/d"}}) {
         EXPECT_EQ(PathJoin(c.a, c.b), c.joined) << c.a << " + " << c.b;
     }
+}
+
+}  // namespace
+}  // namespace mm
+
+namespace mm {
+namespace {
+
+// Temporaries of a writer that was killed mid-write go at the next start; a running writer's stay, and
+// so does everything that only looks like a temporary.
+TEST(Files, StaleTemporariesOfDeadWritersAreRemoved) {
+    TempFolder tmp;
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(0);
+    ASSERT_GT(child, 0);
+    ::waitpid(child, nullptr, 0);  // its id now names no process
+    const std::string dead = std::to_string(child), live = std::to_string(::getppid());
+    const std::vector<std::string> stale = {"SavedGame.json.tmp-" + dead + "-1", "settings.json.tmp-" + dead + "-12"};
+    const std::vector<std::string> kept = {"SavedGame.json", "settings.json.tmp-" + live + "-3", "notes.tmp-" + dead,
+                                           "a.tmp-" + dead + "-x", ".tmp-" + dead + "-1"};
+    for (const std::string& name : stale) ASSERT_TRUE(WriteFileAtomic(tmp / name, "half"));
+    for (const std::string& name : kept) ASSERT_TRUE(WriteFileAtomic(tmp / name, "keep"));
+    EXPECT_EQ(RemoveStaleTemporaries(tmp.path()), 2);
+    std::vector<std::string> expected = kept;
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> left = tmp.Entries();
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(RemoveStaleTemporaries(tmp.path() / "absent"), 0);
 }
 
 }  // namespace
