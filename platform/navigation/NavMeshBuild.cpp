@@ -347,17 +347,36 @@ std::string NavMeshInputHash(const NavMeshInput& in, const NavigationConfig& con
     return Sha256Hex(w.bytes);
 }
 
+void PlaceNavMeshGrid(NavMeshData& data, const NavMeshInput& in, const NavigationConfig& config) {
+    const float tileWorld = config.tileSize * config.cellSize;
+    data.origin[0] = in.boundsMin.x;
+    data.origin[1] = in.boundsMin.y;
+    data.origin[2] = in.boundsMin.z;
+    data.tilesX = std::max(1, static_cast<int>(std::ceil((in.boundsMax.x - in.boundsMin.x) / tileWorld)));
+    data.tilesZ = std::max(1, static_cast<int>(std::ceil((in.boundsMax.z - in.boundsMin.z) / tileWorld)));
+}
+
+std::string CheckNavMeshGrid(const NavMeshData& data, const NavMeshInput& input, const NavigationConfig& config) {
+    // The settings as bytes, as the input hash saw them.
+    Writer stored, wanted;
+    PutConfig(stored, data.config);
+    PutConfig(wanted, config);
+    if (stored.bytes != wanted.bytes) return "the file holds other build settings";
+    NavMeshData grid;
+    PlaceNavMeshGrid(grid, input, config);
+    if (std::memcmp(grid.origin, data.origin, sizeof grid.origin) != 0 || grid.tilesX != data.tilesX ||
+        grid.tilesZ != data.tilesZ)
+        return "the file holds another grid";
+    return {};
+}
+
 NavMeshData BuildNavMeshData(const NavMeshInput& in, const NavigationConfig& config) {
     NavMeshData data;
     data.config = config;
     if (in.empty()) return data;
     const RecastParams p = ParamsFor(config);
     const float tileWorld = p.tileSize * p.cs;
-    data.origin[0] = in.boundsMin.x;
-    data.origin[1] = in.boundsMin.y;
-    data.origin[2] = in.boundsMin.z;
-    data.tilesX = std::max(1, static_cast<int>(std::ceil((in.boundsMax.x - in.boundsMin.x) / tileWorld)));
-    data.tilesZ = std::max(1, static_cast<int>(std::ceil((in.boundsMax.z - in.boundsMin.z) / tileWorld)));
+    PlaceNavMeshGrid(data, in, config);
     // Head room above the highest geometry so its top can be walked on.
     const float ymin = in.boundsMin.y - p.ch;
     const float ymax = in.boundsMax.y + config.agentHeight + p.ch;

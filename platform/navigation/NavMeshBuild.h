@@ -54,6 +54,13 @@ struct NavMeshData {
     std::vector<std::string> meshTiles;  ///< Detour tile data (empty until the tiles are built)
 };
 
+/// Sets the grid of `data` for the input: its origin (the input's minimum corner) and tile counts.
+void PlaceNavMeshGrid(NavMeshData& data, const NavMeshInput& input, const NavigationConfig& config);
+
+/// Why data read from a cache cannot be the build of this input with these settings (other settings, or
+/// another grid), or "" when it can.
+std::string CheckNavMeshGrid(const NavMeshData& data, const NavMeshInput& input, const NavigationConfig& config);
+
 /// Runs Recast over the input: one heightfield per tile, filtered, eroded by the agent radius and split
 /// into layers. The Detour tiles are not made here (NavMeshWorld makes them).
 NavMeshData BuildNavMeshData(const NavMeshInput& input, const NavigationConfig& config);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <functional>
 
+#include "platform/navigation/NavMeshCheck.h"
+
 namespace mm::nav {
 namespace {
 
@@ -103,6 +105,9 @@ std::unique_ptr<NavMeshWorld> NavMeshWorld::Create(const NavMeshData& data, std:
     const int tileBits = Log2(nmp.maxTiles);
     if (tileBits > 14) return fail("the level needs more navigation tiles than fit (raise tileSize)");
     nmp.maxPolys = 1 << (22 - tileBits);
+
+    // Detour trusts tiles blindly: whatever came from a file is checked before it gets them.
+    if (std::string why = CheckNavMeshTiles(data, nmp.maxPolys); !why.empty()) return fail(why);
 
     w->alloc_ = std::make_unique<dtTileCacheAlloc>();
     w->comp_ = std::make_unique<RunLengthCompressor>();

@@ -94,12 +94,17 @@ NavMeshBuildReport NavigationSubsystem::Build(const std::vector<NavMeshSource*>&
     report.hash = NavMeshInputHash(input, cfg);
     const std::string folder = cacheFolder();
     if (!folder.empty()) report.cacheFile = PathJoin(folder, report.hash + ".navmesh");
+    if (!folder.empty() && folder != sweptFolder_) {
+        RemoveStaleTemporaries(folder);  // left by a run killed while it wrote the cache
+        sweptFolder_ = folder;
+    }
 
     if (!report.cacheFile.empty()) {
         if (const std::optional<std::string> bytes = ReadWholeFile(report.cacheFile)) {
             std::string why;
             if (std::optional<NavMeshData> data = DecodeNavMeshData(*bytes, report.hash, &why)) {
-                world_ = nav::NavMeshWorld::Create(*data, &why);
+                why = CheckNavMeshGrid(*data, input, cfg);
+                if (why.empty()) world_ = nav::NavMeshWorld::Create(*data, &why);
             }
             if (world_) report.fromCache = true;
             else LogWarning("Navigation cache " + report.hash + ".navmesh is ignored (" + why + "); building again");

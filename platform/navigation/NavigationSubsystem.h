@@ -97,6 +97,7 @@ private:
     int listener_ = 0;
     bool buildOnLoad_ = true;
     std::string cacheFolder_;
+    std::string sweptFolder_;  // the cache folder whose unfinished temporaries were removed
     std::optional<NavigationConfig> config_;
     std::unique_ptr<nav::NavMeshWorld> world_;
     dtCrowd* crowd_ = nullptr;
