@@ -58,6 +58,14 @@ std::string_view Trim(std::string_view s) {
     return s;
 }
 
+// A word as an error message quotes it: whole when short, else its start and its length, so a huge token
+// is not repeated whole in the message.
+std::string Quoted(std::string_view word) {
+    constexpr size_t kShown = 60;
+    if (word.size() <= kShown) return "'" + std::string(word) + "'";
+    return "'" + std::string(word.substr(0, kShown)) + "...' (" + std::to_string(word.size()) + " characters)";
+}
+
 std::optional<int> ParseInt(const std::string& text) {
     int v = 0;
     auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
@@ -75,7 +83,7 @@ bool CheckValues(Command& c, std::string* why) {
         }
         auto t = ParseNumber(a[index]);
         if (!t || *t <= 0) {
-            *why = "time-out must be a positive number of seconds, not '" + a[index] + "'";
+            *why = "time-out must be a positive number of seconds, not " + Quoted(a[index]);
             return false;
         }
         c.seconds = *t;
@@ -83,7 +91,7 @@ bool CheckValues(Command& c, std::string* why) {
     };
     auto upDown = [&](const std::string& word) {
         if (word != "down" && word != "up") {
-            *why = "expected down or up, not '" + word + "'";
+            *why = "expected down or up, not " + Quoted(word);
             return false;
         }
         c.flag = word == "down";
@@ -93,7 +101,7 @@ bool CheckValues(Command& c, std::string* why) {
         case CommandKind::Wait: {
             auto s = ParseNumber(a[0]);
             if (!s || *s < 0) {
-                *why = "wait takes a number of seconds >= 0, not '" + a[0] + "'";
+                *why = "wait takes a number of seconds >= 0, not " + Quoted(a[0]);
                 return false;
             }
             c.seconds = *s;
@@ -104,7 +112,7 @@ bool CheckValues(Command& c, std::string* why) {
         case CommandKind::Axis: {
             auto v = ParseNumber(a[1]);
             if (!v) {
-                *why = "axis value must be a number, not '" + a[1] + "'";
+                *why = "axis value must be a number, not " + Quoted(a[1]);
                 return false;
             }
             c.value = static_cast<float>(*v);
@@ -114,7 +122,7 @@ bool CheckValues(Command& c, std::string* why) {
         case CommandKind::Key: return upDown(a[1]);
         case CommandKind::ExpectActive:
             if (a[1] != "true" && a[1] != "false") {
-                *why = "expected true or false, not '" + a[1] + "'";
+                *why = "expected true or false, not " + Quoted(a[1]);
                 return false;
             }
             c.flag = a[1] == "true";
@@ -125,7 +133,7 @@ bool CheckValues(Command& c, std::string* why) {
             for (size_t i = c.kind == CommandKind::ClickAt ? 0 : 1; i < a.size(); ++i) {
                 auto v = ParseNumber(a[i]);
                 if (!v) {
-                    *why = "expected a number, not '" + a[i] + "'";
+                    *why = "expected a number, not " + Quoted(a[i]);
                     return false;
                 }
                 c.numbers.push_back(*v);
@@ -139,7 +147,7 @@ bool CheckValues(Command& c, std::string* why) {
             if (a.empty()) return true;
             auto code = ParseInt(a[0]);
             if (!code || *code < 0 || *code > 255) {
-                *why = "exit code must be a whole number 0..255, not '" + a[0] + "'";
+                *why = "exit code must be a whole number 0..255, not " + Quoted(a[0]);
                 return false;
             }
             c.code = *code;
@@ -226,7 +234,7 @@ std::optional<Script> ParseScript(std::string_view text, std::string name, Scrip
         if (!words) return fail(why);
         if (words->empty()) continue;
         const Syntax* syntax = FindSyntax(words->front());
-        if (!syntax) return fail("unknown command '" + words->front() + "'");
+        if (!syntax) return fail("unknown command " + Quoted(words->front()));
         Command c;
         c.kind = syntax->kind;
         c.line = lineNo;

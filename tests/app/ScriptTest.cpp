@@ -161,6 +161,16 @@ TEST(ScriptParse, BadLinesNameTheirLine) {
     }
 }
 
+TEST(ScriptParse, AHugeWordIsNotRepeatedWholeInTheError) {
+    const std::string huge(10 * 1024 * 1024, 'x');
+    for (const std::string& text : {huge + " 1\n", "wait " + huge + "\n", "axis Vertical \"" + huge + "\"\n"}) {
+        ScriptError error;
+        EXPECT_FALSE(ParseScript(text, "huge.mms", &error));
+        EXPECT_LT(error.message.size(), 200u) << error.message.substr(0, 300);
+        EXPECT_NE(error.message.find("(10485760 characters)"), std::string::npos) << error.message;
+    }
+}
+
 TEST(ScriptParse, LoadScriptNamesFileAndLine) {
     std::string error;
     EXPECT_FALSE(LoadScript("no/such/script.mms", &error));
