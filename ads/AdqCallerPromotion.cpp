@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ads/AdqCaller.h"
+#include "ads/PromotionReply.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -14,17 +15,6 @@
 #include "platform/ui/RectTransform.h"
 
 namespace {
-
-std::vector<std::string> SplitAtCarets(const std::string& text) {
-    std::vector<std::string> pieces(1);
-    for (char c : text) {
-        if (c == '^')
-            pieces.emplace_back();
-        else
-            pieces.back() += c;
-    }
-    return pieces;
-}
 
 // A reply goes into the log as at most one readable line.
 std::string Printable(const std::string& text) {
@@ -86,35 +76,24 @@ mm::Routine AdqCaller::GetGameInfo(std::string packageName, std::string GameName
 
 void AdqCaller::OnGameInfo(const Adq::WebResult& reply) {
     if (!reply.ok || !_handler) return;  // logged by GetGameInfo; the current promotion stays
-    const std::vector<std::string> pieces = SplitAtCarets(reply.body);
-    if (pieces.size() < 3) {
-        ShowLog("Promotion service reply has " + std::to_string(pieces.size()) +
-                " pieces instead of icon^picture^link; the current promotion stays");
-        return;
-    }
+    Adq::PromotionReply read = Adq::ReadPromotionReply(reply.body);
+    for (const std::string& note : read.notes) ShowLog(note);
     const mm::Ref<AdqCaller> self(this);
-    if (mm::IsOpenableUrl(pieces[0])) {
-        StartCoroutine(LoadSprite(pieces[0], [self](std::shared_ptr<mm::Sprite> sprite) {
+    if (read.iconUrl) {
+        StartCoroutine(LoadSprite(*read.iconUrl, [self](std::shared_ptr<mm::Sprite> sprite) {
             if (AdqCaller* c = self.Get()) c->_handler->_icon = std::move(sprite);
         }));
-    } else {
-        ShowLog("Promotion icon address is not an http or https address; the current icon stays");
     }
-    if (mm::IsOpenableUrl(pieces[1])) {
-        StartCoroutine(LoadSprite(pieces[1], [self](std::shared_ptr<mm::Sprite> sprite) {
+    if (read.pictureUrl) {
+        StartCoroutine(LoadSprite(*read.pictureUrl, [self](std::shared_ptr<mm::Sprite> sprite) {
             if (AdqCaller* c = self.Get()) {
                 c->_handler->_interstitial = std::move(sprite);
                 c->CP.isLoaded = true;
             }
         }));
-    } else {
-        ShowLog("Promotion picture address is not an http or https address; the current picture stays");
     }
-    // The link is taken at once; an empty one clears it, anything but a web address is refused.
-    if (pieces[2].empty() || mm::IsOpenableUrl(pieces[2]))
-        _handler->_url = pieces[2];
-    else
-        ShowLog("Promotion link is not an http or https address; the current link stays");
+    // The link is taken at once, before either picture has arrived.
+    if (read.link) _handler->_url = std::move(*read.link);
 }
 
 mm::Routine AdqCaller::LoadSprite(std::string url, std::function<void(std::shared_ptr<mm::Sprite>)> completed) {
