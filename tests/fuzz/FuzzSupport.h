@@ -1,10 +1,13 @@
 #pragma once
-// Shared pieces of the fuzz targets: a private scratch folder per process and a check that stops the
-// run with a readable message (libFuzzer records the input that got there).
+// Shared pieces of the fuzz targets: a private scratch folder per process, a private copy of the game's
+// content to write damaged files into, and a check that stops the run with a readable message
+// (libFuzzer, or the corpus replay of the test pass, then names the input that got there).
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 
 namespace fuzz {
@@ -18,7 +21,30 @@ inline const std::filesystem::path& ScratchFolder(const char* name) {
         std::filesystem::create_directories(p);
         return p;
     }();
+    // Removed again at exit (registered after the path exists, so it runs before the path is destroyed).
+    static const bool removedAtExit = (std::atexit([] {
+                                           std::error_code ec;
+                                           std::filesystem::remove_all(folder, ec);
+                                       }),
+                                       true);
+    (void)removedAtExit;
     return folder;
+}
+
+/// A copy of the game's content folder inside the scratch folder, made once: targets write the input into
+/// it and read it back as the game would, next to the real files it may refer to.
+inline std::filesystem::path CopyOfContent() {
+    const std::filesystem::path copy = ScratchFolder("content") / "content";
+    if (!std::filesystem::exists(copy))
+        std::filesystem::copy(MM_FUZZ_CONTENT_DIR, copy, std::filesystem::copy_options::recursive);
+    return copy;
+}
+
+/// Replaces the file with these bytes (no flush: nothing here needs to survive a power cut).
+inline void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 /// Stops the run when an invariant of the reader does not hold.

@@ -18,6 +18,7 @@ void Setup() {
     if (done) return;
     done = true;
     mm::SetLogToStderr(false);
+    mm::SetDurableWrites(false);  // a flush per input would make this a benchmark of the disk
     mm::App().SetDataFolder(fuzz::ScratchFolder("save").string());
 }
 
@@ -27,8 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Setup();
     mm::ClearLogHistory();
     const std::string text(reinterpret_cast<const char*>(data), size);
-    std::string error;
-    fuzz::Check(mm::WriteFileAtomic(VKR_SaveLoad::GetSavePath(), text, &error), "the save file can be written");
+    fuzz::WriteFile(VKR_SaveLoad::GetSavePath(), text);
 
     SaveData::Instance = std::make_shared<SaveData>();
     VKR_SaveLoad::LoadProgress();

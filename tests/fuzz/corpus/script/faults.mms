@@ -1,0 +1,2 @@
+wait "unterminated
+quit 300
