@@ -97,6 +97,7 @@ std::vector<std::string> CheckGameContent() {
     } catch (const ContentError&) {
         // a broken build list is reported by the scene check
     }
+    CheckReferences(errors);
     return errors;
 }
 
