@@ -112,6 +112,14 @@ struct Level {
     }
 };
 
+// One measured frame, a function of its own so a profiler can collect only these
+// (valgrind --tool=callgrind --toggle-collect='*MeasuredFrame*').
+[[gnu::noinline]] void MeasuredFrame(Level& level) {
+    counting = true;
+    level.Frame();
+    counting = false;
+}
+
 void BM_GamePlayFrame(benchmark::State& state) {
     const int extra = static_cast<int>(state.range(0));
     Level level(extra);
@@ -119,9 +127,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
     long frames = 0;
     allocations = 0;
     for (auto _ : state) {
-        counting = true;
-        level.Frame();
-        counting = false;
+        MeasuredFrame(level);
         ++frames;
     }
     const double n = static_cast<double>(frames ? frames : 1);

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Scratch.h"
 #include "platform/core/Time.h"
 #include "platform/packages/Weapons.h"
 #include "platform/physics/Collider.h"
@@ -79,7 +80,9 @@ void RayShoot::IgnoreOwnerColliders() {
     GameObject& owner = *Owner;
     if (Collider* c = owner.GetComponent<Collider>()) Physics::IgnoreCollision(*own, *c);
     Transform* root = owner.transform()->root();
-    for (Collider* c : root->gameObject()->GetComponentsInChildren<Collider>(true))
+    Scratch<Collider*> colliders;
+    root->gameObject()->GetComponentsInChildren<Collider>(*colliders, true);
+    for (Collider* c : *colliders)
         if (c != own) Physics::IgnoreCollision(*own, *c);
 }
 

@@ -2,9 +2,14 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/packages/Weapons.h"
 
 void Destroy::Awake() {
-    mm::Destroy(gameObject(), lifetime);
+    if (!GetComponent<mm::WeaponPoolEntry>()) mm::Destroy(gameObject(), lifetime);
+}
+
+void Destroy::OnEnable() {
+    if (auto* entry = GetComponent<mm::WeaponPoolEntry>()) entry->ReturnAfter(lifetime);
 }
 
 void Destroy::Describe(mm::TypeInfo<Destroy>& t) {

@@ -710,7 +710,7 @@ void Animator::ComputeRootMotion(float dt) {
 void Animator::CollectReceivers() {
     receivers_.clear();
     for (const auto& c : gameObject()->components())
-        if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b != this && b->isActiveAndEnabled())
+        if (auto* b = c->As<Behaviour>(); b && b != this && b->isActiveAndEnabled())
             receivers_.emplace_back(b);
 }
 
@@ -721,7 +721,7 @@ bool Animator::DeliverRootMotion() {
     bool taken = false;
     for (size_t i = 0; i < receivers_.size(); ++i) {
         Behaviour* b = receivers_[i].Get();
-        auto* receiver = dynamic_cast<AnimatorMoveReceiver*>(b);
+        auto* receiver = b ? b->As<AnimatorMoveReceiver>() : nullptr;
         if (!receiver) continue;
         taken = true;
         Engine::Current().Guard(b, "OnAnimatorMove", [&] { receiver->OnAnimatorMove(); });
@@ -777,7 +777,7 @@ bool Animator::RunIK() {
         if (!active_->layers[l].ikPass) continue;
         for (size_t i = 0; i < receivers_.size(); ++i) {
             Behaviour* b = receivers_[i].Get();
-            auto* receiver = dynamic_cast<AnimatorIKReceiver*>(b);
+            auto* receiver = b ? b->As<AnimatorIKReceiver>() : nullptr;
             if (!receiver || !b->isActiveAndEnabled()) continue;
             const int layer = static_cast<int>(l);
             Engine::Current().Guard(b, "OnAnimatorIK", [&] { receiver->OnAnimatorIK(layer); });

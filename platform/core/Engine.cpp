@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/Reflection.h"
+#include "platform/core/Scratch.h"
 
 namespace mm {
 namespace {
@@ -142,16 +143,17 @@ void Engine::RunFixedSteps() {
 
 void Engine::RunInvokes() {
     // Due invokes run in due order; repeating ones are rescheduled, at most once per frame.
-    std::vector<size_t> due;
+    Scratch<size_t> due;
     for (size_t i = 0; i < invokes_.size(); ++i)
-        if (!invokes_[i].cancelled && invokes_[i].due <= clock_.time + 1e-9) due.push_back(i);
-    std::sort(due.begin(), due.end(), [&](size_t a, size_t b) {
+        if (!invokes_[i].cancelled && invokes_[i].due <= clock_.time + 1e-9) due->push_back(i);
+    if (due->empty()) return;
+    std::sort(due->begin(), due->end(), [&](size_t a, size_t b) {
         const auto &x = invokes_[a], &y = invokes_[b];
         return x.due != y.due ? x.due < y.due : x.seq < y.seq;
     });
-    std::vector<uint64_t> seqs;
-    for (size_t i : due) seqs.push_back(invokes_[i].seq);
-    for (uint64_t seq : seqs) {
+    Scratch<uint64_t> seqs;
+    for (size_t i : *due) seqs->push_back(invokes_[i].seq);
+    for (uint64_t seq : *seqs) {
         auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](const InvokeRec& r) { return r.seq == seq; });
         if (it == invokes_.end() || it->cancelled) continue;
         Behaviour* b = it->owner.Get();
@@ -321,6 +323,25 @@ void Engine::RemoveRoot(GameObject* go) {
     if (it == roots.end()) return;
     it = roots.erase(it);
     for (; it != roots.end(); ++it) (*it)->transform_->siblingIndex_ = static_cast<int>(it - roots.begin());
+}
+
+// ---------------------------------------------------------------- moved transforms
+
+void Engine::NoteMoved(Transform* t) {
+    t->movedSlot_ = moved_.size();
+    moved_.push_back(t);
+}
+
+void Engine::ForgetMoved(Transform* t) {
+    if (t->movedSlot_ < moved_.size() && moved_[t->movedSlot_] == t) moved_[t->movedSlot_] = nullptr;
+    t->movedSlot_ = Transform::kNotMoved;
+}
+
+void Engine::TakeMovedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    out.swap(moved_);
+    for (Transform* t : out)
+        if (t) t->movedSlot_ = Transform::kNotMoved;
 }
 
 // ---------------------------------------------------------------- kept lists
@@ -503,9 +524,9 @@ void Engine::EndBatch() {
 void Engine::OnHierarchyActiveChanged(GameObject* go) {
     // First the whole subtree takes its new state, then its behaviours hear of it in hierarchy order:
     // a parent's OnEnable already sees its children active (and finds their components).
-    std::vector<Ref<GameObject>> changed;
-    MarkActiveInHierarchy(go, changed);
-    for (const Ref<GameObject>& r : changed) {
+    Scratch<Ref<GameObject>> changed;
+    MarkActiveInHierarchy(go, *changed);
+    for (const Ref<GameObject>& r : *changed) {
         GameObject* g = r.Get();
         if (!g) continue;
         const bool now = g->activeInHierarchy_;
@@ -668,9 +689,9 @@ void Engine::EndOfFrame() {
         }
     std::erase_if(delayedDestroys_, [](auto& p) { return p.first.index == 0; });
     while (!destroyQueue_.empty()) {
-        auto queue = std::move(destroyQueue_);
-        destroyQueue_.clear();
-        for (ObjectId id : queue) DestroyImmediate(Object::Lookup(id));
+        Scratch<ObjectId> queue;
+        queue->swap(destroyQueue_);  // destruction may queue more: those go round again
+        for (ObjectId id : *queue) DestroyImmediate(Object::Lookup(id));
     }
     // Async loads advance one step a frame; the load itself happens here.
     for (auto& p : pendingLoads_)

@@ -258,6 +258,13 @@ public:
     void ForgetComponent(Component* c);
     /// The order of objects in the hierarchy changed (re-parenting, sibling order, scene moves).
     void HierarchyReordered() { ++orderEpoch_; }
+    /// Watched transforms that changed since the last call, each once, in the order they first changed,
+    /// swapped into `out` (its old contents go); entries may be null (destroyed meanwhile). One watcher
+    /// reads them: the physics world.
+    void TakeMovedTransforms(std::vector<Transform*>& out);
+    /// Used by Transform: a watched transform changed, or is destroyed while listed.
+    void NoteMoved(Transform* t);
+    void ForgetMoved(Transform* t);
 
 private:
     // The components of one type in the loaded scenes, in hierarchy order once sorted.
@@ -356,6 +363,7 @@ private:
     mutable std::vector<uint8_t> keptByClassKnown_;              // keptByClass_ entry is up to date
     uint64_t orderEpoch_ = 1;
     std::vector<Component*> leavingScratch_;
+    std::vector<Transform*> moved_;  // watched transforms changed since the last TakeMovedTransforms
 };
 
 // ---- what game code calls ----

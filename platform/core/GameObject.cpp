@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Scratch.h"
 
 namespace mm {
 
@@ -60,9 +61,9 @@ bool GameObject::Deliver(std::string_view op, const Arg& arg) {
     Engine& engine = Engine::Current();
     Ref<GameObject> self(this);
     // Copy the list: a receiver may add or remove components.
-    std::vector<Ref<Component>> targets;
-    for (auto& c : components_) targets.emplace_back(c.get());
-    for (auto& ref : targets) {
+    Scratch<Ref<Component>> targets;
+    for (auto& c : components_) targets->emplace_back(c.get());
+    for (auto& ref : *targets) {
         Component* c = ref.Get();
         if (!c) continue;
         const TypeDesc* d = Types().TypeOf(*c);

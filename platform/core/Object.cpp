@@ -1,21 +1,27 @@
 #include "platform/core/Object.h"
 
 namespace mm {
+
+namespace detail {
+ObjectSlot* g_objectSlots = nullptr;
+uint32_t g_objectSlotCount = 0;
+}  // namespace detail
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    uint32_t generation = 1;
-};
-
 struct ObjectTable {
-    std::vector<Slot> slots{Slot{}};  // slot 0 stays empty so a default id never resolves
+    std::vector<detail::ObjectSlot> slots{detail::ObjectSlot{}};  // slot 0 stays empty so a default id never resolves
     std::vector<uint32_t> freeSlots;
 };
 
 ObjectTable& Table() {
     static ObjectTable table;
     return table;
+}
+
+void Publish(ObjectTable& t) {
+    detail::g_objectSlots = t.slots.data();
+    detail::g_objectSlotCount = static_cast<uint32_t>(t.slots.size());
 }
 
 }  // namespace
@@ -28,7 +34,8 @@ Object::Object() {
         t.freeSlots.pop_back();
     } else {
         index = static_cast<uint32_t>(t.slots.size());
-        t.slots.push_back(Slot{});
+        t.slots.push_back(detail::ObjectSlot{});
+        Publish(t);
     }
     t.slots[index].object = this;
     id_ = ObjectId{index, t.slots[index].generation};
@@ -36,17 +43,10 @@ Object::Object() {
 
 Object::~Object() {
     ObjectTable& t = Table();
-    Slot& s = t.slots[id_.index];
+    detail::ObjectSlot& s = t.slots[id_.index];
     s.object = nullptr;
     ++s.generation;
     t.freeSlots.push_back(id_.index);
-}
-
-Object* Object::Lookup(ObjectId id) {
-    ObjectTable& t = Table();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 }  // namespace mm

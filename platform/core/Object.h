@@ -41,4 +41,22 @@ private:
     ObjectId id_;
 };
 
+namespace detail {
+/// One slot of the object table.
+struct ObjectSlot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+};
+/// The table's slots and their number, read by every handle (kept beside the table in Object.cpp).
+extern ObjectSlot* g_objectSlots;
+extern uint32_t g_objectSlotCount;
+}  // namespace detail
+
+inline Object* Object::Lookup(ObjectId id) {
+    // Every Ref read comes here: two loads and a compare, inlined.
+    if (id.index == 0 || id.index >= detail::g_objectSlotCount) return nullptr;
+    const detail::ObjectSlot& s = detail::g_objectSlots[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+}
+
 }  // namespace mm

@@ -6,8 +6,13 @@
 
 namespace mm {
 
+Transform::~Transform() {
+    if (movedSlot_ != kNotMoved && Engine::HasCurrent()) Engine::Current().ForgetMoved(this);
+}
+
 void Transform::Changed() {
     ++version_;
+    if (watchers_ > 0 && movedSlot_ == kNotMoved) Engine::Current().NoteMoved(this);
     for (Transform* c : children_) c->Changed();
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Prefab.h"
 #include "platform/core/Random.h"
+#include "platform/core/Scratch.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Rigidbody.h"
@@ -19,9 +20,9 @@ constexpr const char* kOwnerOperation = "SetOwner";
 // Calls the operation on every component of the object that registers it, whether or not the object
 // is active yet (a message would not reach an object that has not woken up).
 void CallOnComponents(GameObject& go, std::string_view op, const Arg& arg) {
-    std::vector<Ref<Component>> targets;
-    for (auto& c : go.components()) targets.emplace_back(c.get());
-    for (auto& ref : targets) {
+    Scratch<Ref<Component>> targets;
+    for (auto& c : go.components()) targets->emplace_back(c.get());
+    for (auto& ref : *targets) {
         Component* c = ref.Get();
         if (!c) continue;
         const TypeDesc* desc = Types().TypeOf(*c);
@@ -109,9 +110,16 @@ GameObject* WeaponObjectPool::Take(const std::string& key, Vector3 position, Qua
         auto* entry = go->GetComponent<WeaponPoolEntry>();
         entry->inUse_ = true;
         entry->returnAt_ = -1;
-        go->SetActive(true);  // still under the inactive holder: nothing wakes yet
-        if (prepare) prepare(*go);
-        go->transform()->SetParent(nullptr, true);
+        if (go->transform()->parent()) {
+            go->SetActive(true);  // still under the inactive holder: nothing wakes yet
+            if (prepare) prepare(*go);
+            go->transform()->SetParent(nullptr, true);
+        } else {
+            // Waiting switched off at the top of the scene: prepared while off, then switched on, with
+            // no change of place in the hierarchy.
+            if (prepare) prepare(*go);
+            go->SetActive(true);
+        }
         return go;
     }
     return nullptr;
@@ -165,7 +173,10 @@ void WeaponObjectPool::Return(GameObject* object) {
         Destroy(object);
         return;
     }
-    object->transform()->SetParent(Storage(), true);
+    // A shot at the top of the scene waits there, switched off; one put somewhere else goes back under
+    // the holder.
+    if (object->transform()->parent()) object->transform()->SetParent(Storage(), true);
+    else object->SetActive(false);
     list.push_back(object);
 }
 
@@ -187,6 +198,10 @@ int WeaponObjectPool::idleCount() const {
 }
 
 void WeaponObjectPool::OnDestroy() {
+    // Idle objects waiting at the top of the scene go with the pool, as those under its holder do.
+    for (auto& [key, list] : idle_)
+        for (auto& r : list)
+            if (GameObject* go = r.Get(); go && !go->transform()->parent()) Destroy(go);
     idle_.clear();
 }
 

@@ -18,8 +18,9 @@
 // WeaponObjectPool: one per scene (WeaponObjectPool::Shared() finds it). Spawn hands out an inactive
 // object made earlier from the same template, or makes a new one; every object it makes carries a
 // WeaponPoolEntry, which is on the object before any of its components wake up, so they can find it
-// when they are created. Return switches the object off for reuse; ReturnAfter does it later (scaled
-// time). Without a pool, launchers create plain instances, and shots remove themselves.
+// when they are created. Return switches the object off for reuse, where it is (a shot at the top of the
+// scene stays there, so handing it out again moves nothing in the hierarchy); ReturnAfter does it later
+// (scaled time). Without a pool, launchers create plain instances, and shots remove themselves.
 #include <functional>
 #include <memory>
 #include <string>

@@ -10,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scratch.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -138,10 +139,13 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int a, int b) const {
 
 void PhysicsWorld::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
     const auto key = OrderedPair(PackId(a.id()), PackId(b.id()));
-    if (ignore)
-        ignored_.insert(key);
-    else
-        ignored_.erase(key);
+    // Asked again for a pair it already has (every pooled shot does), the filter's answer stands: the
+    // broadphase need not hear of it.
+    if (ignore) {
+        if (!ignored_.insert(key).second) return;
+    } else if (ignored_.erase(key) == 0) {
+        return;
+    }
     // Re-enter both so the broadphase asks the filter again.
     for (Collider* c : {&a, &b}) {
         if (c->world_ != this) continue;
@@ -243,7 +247,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.serial_ = nextSerial_++;
     c.seenVersion_ = ~0ull;
     colliders_.push_back(&c);
-    watches_.push_back({c.tf_, ~0ull});
+    c.tf_->Watch();
     structureDirty_ = true;
 }
 
@@ -251,10 +255,8 @@ void PhysicsWorld::Remove(Collider& c) {
     if (c.world_ != this) return;
     DetachCollider(c);
     const auto it = std::find(colliders_.begin(), colliders_.end(), &c);
-    if (it != colliders_.end()) {
-        watches_.erase(watches_.begin() + (it - colliders_.begin()));
-        colliders_.erase(it);
-    }
+    if (it != colliders_.end()) colliders_.erase(it);
+    c.tf_->Unwatch();
     c.world_ = nullptr;
     structureDirty_ = true;
 }
@@ -298,6 +300,7 @@ void PhysicsWorld::Add(Rigidbody& b) {
     b.body_->setLinearVelocity(ToBt(b.velocity_));
     b.body_->setAngularVelocity(ToBt(b.angularVelocity_));
     bodies_.push_back(&b);
+    b.tf_->Watch();
     structureDirty_ = true;
 }
 
@@ -314,6 +317,7 @@ void PhysicsWorld::Remove(Rigidbody& b) {
     b.placeholder_.reset();
     b.parts_.clear();
     std::erase(bodies_, &b);
+    b.tf_->Unwatch();
     b.world_ = nullptr;
     structureDirty_ = true;
 }
@@ -511,16 +515,24 @@ void PhysicsWorld::SyncCollider(Collider& c) {
 void PhysicsWorld::SyncTransforms() {
     EnsureConfigured();
     if (structureDirty_) RebuildStructure();
-    for (Rigidbody* b : bodies_)
-        if (b->tf_->version() != b->seenVersion_) SyncBody(*b);
-    // Only the transform versions are read for colliders that did not move.
-    for (size_t i = 0; i < watches_.size(); ++i) {
-        Watch& w = watches_[i];
-        if (w.tf->version() == w.seen) continue;
-        const Transform* tf = w.tf;
-        SyncCollider(*colliders_[i]);
-        if (i < watches_.size() && watches_[i].tf == tf) watches_[i].seen = colliders_[i]->seenVersion_;
+    // Only what moved is visited; bodies first, then colliders, each in the order the world took them in.
+    if (Engine::HasCurrent()) Engine::Current().TakeMovedTransforms(moved_);
+    movedBodies_.clear();
+    movedColliders_.clear();
+    for (const Transform* t : moved_) {
+        if (!t) continue;
+        for (const auto& comp : t->gameObject()->components()) {
+            if (auto* b = comp->As<Rigidbody>(); b && b->world_ == this && b->tf_ == t) movedBodies_.push_back(b);
+            if (auto* c = comp->As<Collider>(); c && c->world_ == this && c->tf_ == t) movedColliders_.push_back(c);
+        }
     }
+    moved_.clear();
+    std::sort(movedBodies_.begin(), movedBodies_.end(), [](const Rigidbody* a, const Rigidbody* b) { return a->serial_ < b->serial_; });
+    std::sort(movedColliders_.begin(), movedColliders_.end(), [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
+    for (Rigidbody* b : movedBodies_)
+        if (b->world_ == this && b->tf_->version() != b->seenVersion_) SyncBody(*b);
+    for (Collider* c : movedColliders_)
+        if (c->world_ == this) SyncCollider(*c);
     if (structureDirty_) RebuildStructure();
 }
 
@@ -591,9 +603,9 @@ void PhysicsWorld::FixedStep(float dt) {
 }
 
 void PhysicsWorld::AfterFixedStep() {
-    auto events = std::move(pending_);
-    pending_.clear();
-    for (auto& e : events) Deliver(e);
+    Scratch<PendingEvent> events;
+    events->swap(pending_);  // callbacks may queue more for the next step
+    for (auto& e : *events) Deliver(e);
 }
 
 void PhysicsWorld::CollectContacts() {
@@ -677,27 +689,26 @@ void PhysicsWorld::QueueExitsOf(const Collider& c) {
 void PhysicsWorld::Deliver(PendingEvent& e) {
     Collider* self = e.self.Get();
     if (!self || !e.other.Alive()) return;
-    std::vector<Ref<GameObject>> targets{self->gameObject()};
+    Scratch<Ref<GameObject>> targets;
+    targets->emplace_back(self->gameObject());
     if (Rigidbody* body = self->attachedRigidbody(); body && body->gameObject() != self->gameObject())
-        targets.push_back(body->gameObject());
+        targets->emplace_back(body->gameObject());
     const char* name =
         e.trigger ? (e.enter ? "OnTriggerEnter" : "OnTriggerExit") : (e.enter ? "OnCollisionEnter" : "OnCollisionExit");
-    for (const Ref<GameObject>& target : targets) {
+    for (const Ref<GameObject>& target : *targets) {
         GameObject* go = target.Get();
         if (!go) continue;
-        std::vector<Ref<Behaviour>> receivers;
+        Scratch<Ref<Behaviour>> receivers;
         for (auto& comp : go->components())
-            if (auto* b = dynamic_cast<Behaviour*>(comp.get()))
-                if (e.trigger ? dynamic_cast<TriggerReceiver*>(b) != nullptr
-                              : dynamic_cast<CollisionReceiver*>(b) != nullptr)
-                    receivers.push_back(b);
-        for (const Ref<Behaviour>& r : receivers) {
+            if (auto* b = comp->As<Behaviour>())
+                if (e.trigger ? b->Is<TriggerReceiver>() : b->Is<CollisionReceiver>()) receivers->emplace_back(b);
+        for (const Ref<Behaviour>& r : *receivers) {
             Behaviour* b = r.Get();
             Collider* other = e.other.Get();
             if (!b || !other || !b->isActiveAndEnabled()) continue;
             Engine::Current().Guard(b, name, [&] {
                 if (e.trigger) {
-                    auto* t = dynamic_cast<TriggerReceiver*>(b);
+                    auto* t = b->As<TriggerReceiver>();
                     if (e.enter)
                         t->OnTriggerEnter(*other);
                     else
@@ -710,7 +721,7 @@ void PhysicsWorld::Deliver(PendingEvent& e) {
                     col.transform = other->transform();
                     col.relativeVelocity = e.relativeVelocity;
                     col.contacts = e.contacts;
-                    auto* t = dynamic_cast<CollisionReceiver*>(b);
+                    auto* t = b->As<CollisionReceiver>();
                     if (e.enter)
                         t->OnCollisionEnter(col);
                     else

@@ -140,13 +140,13 @@ private:
     PhysicsSettings settings_;
     bool configured_ = false;
     bool structureDirty_ = true;
-    struct Watch {
-        const Transform* tf;  // the collider's transform
-        uint64_t seen;        // its version when last looked at
-    };
     std::vector<Collider*> colliders_;
-    std::vector<Watch> watches_;  // beside colliders_, packed so an idle sync reads little memory
     std::vector<Rigidbody*> bodies_;
+    // Scratch of SyncTransforms: the transforms that moved since the last sync (the engine lists them,
+    // since the world watches every collider's and body's transform) and what sits on them.
+    std::vector<Transform*> moved_;
+    std::vector<Rigidbody*> movedBodies_;
+    std::vector<Collider*> movedColliders_;
     std::vector<Vehicle*> vehicles_;
     std::set<std::pair<uint64_t, uint64_t>> ignored_;  // collider object ids, smaller first
     using PairEntry = std::pair<std::pair<uint64_t, uint64_t>, PairState>;
