@@ -12,7 +12,7 @@ Transform::~Transform() {
 
 void Transform::Changed() {
     ++version_;
-    if (watchers_ > 0 && movedSlot_ == kNotMoved) Engine::Current().NoteMoved(this);
+    if (watchData_ && movedSlot_ == kNotMoved) Engine::Current().NoteMoved(this);
     for (Transform* c : children_) c->Changed();
 }
 

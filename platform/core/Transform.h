@@ -96,13 +96,11 @@ public:
 
     /// Bumped on every change of this transform or an ancestor; lets systems skip unchanged poses.
     uint64_t version() const { return version_; }
-    /// While watched, a change of this transform (or an ancestor) puts it on the engine's list of moved
-    /// transforms (Engine::TakeMovedTransforms), so the watcher visits only what moved. Counted: each
-    /// watcher unwatches once.
-    void Watch() { ++watchers_; }
-    void Unwatch() {
-        if (watchers_ > 0) --watchers_;
-    }
+    /// What the watcher of this transform (the physics world) keeps about it; null when unwatched. While
+    /// set, a change of this transform (or an ancestor) puts it on the engine's list of moved transforms
+    /// (Engine::TakeMovedTransforms), so the watcher visits only what moved.
+    void* watchData() const { return watchData_; }
+    void SetWatchData(void* data) { watchData_ = data; }
 
     ~Transform() override;
 
@@ -123,7 +121,7 @@ private:
     std::vector<Transform*> children_;    // non-owning, in order
     uint64_t version_ = 0;
     int siblingIndex_ = 0;                // place among the parent's children (or the scene's roots)
-    uint32_t watchers_ = 0;               // see Watch()
+    void* watchData_ = nullptr;           // see watchData()
     static constexpr size_t kNotMoved = static_cast<size_t>(-1);
     size_t movedSlot_ = kNotMoved;        // place in the engine's list of moved transforms
 };

@@ -247,7 +247,7 @@ void PhysicsWorld::Add(Collider& c) {
     c.serial_ = nextSerial_++;
     c.seenVersion_ = ~0ull;
     colliders_.push_back(&c);
-    c.tf_->Watch();
+    WatchOf(*c.tf_).colliders.push_back(&c);
     structureDirty_ = true;
 }
 
@@ -256,7 +256,8 @@ void PhysicsWorld::Remove(Collider& c) {
     DetachCollider(c);
     const auto it = std::find(colliders_.begin(), colliders_.end(), &c);
     if (it != colliders_.end()) colliders_.erase(it);
-    c.tf_->Unwatch();
+    std::erase(WatchOf(*c.tf_).colliders, &c);
+    Unwatch(*c.tf_);
     c.world_ = nullptr;
     structureDirty_ = true;
 }
@@ -277,6 +278,22 @@ void PhysicsWorld::Forget(Collider& c) {
     for (auto& e : later) pending_.push_back(std::move(e));
     for (auto it = ignored_.begin(); it != ignored_.end();)
         it = (it->first == PackId(c.id()) || it->second == PackId(c.id())) ? ignored_.erase(it) : std::next(it);
+}
+
+PhysicsWorld::TransformWatch& PhysicsWorld::WatchOf(Transform& t) {
+    std::unique_ptr<TransformWatch>& w = watches_[&t];
+    if (!w) {
+        w = std::make_unique<TransformWatch>();
+        t.SetWatchData(w.get());
+    }
+    return *w;
+}
+
+void PhysicsWorld::Unwatch(Transform& t) {
+    auto it = watches_.find(&t);
+    if (it == watches_.end() || !it->second->colliders.empty() || !it->second->bodies.empty()) return;
+    t.SetWatchData(nullptr);
+    watches_.erase(it);
 }
 
 void PhysicsWorld::Add(Rigidbody& b) {
@@ -300,7 +317,7 @@ void PhysicsWorld::Add(Rigidbody& b) {
     b.body_->setLinearVelocity(ToBt(b.velocity_));
     b.body_->setAngularVelocity(ToBt(b.angularVelocity_));
     bodies_.push_back(&b);
-    b.tf_->Watch();
+    WatchOf(*b.tf_).bodies.push_back(&b);
     structureDirty_ = true;
 }
 
@@ -317,7 +334,8 @@ void PhysicsWorld::Remove(Rigidbody& b) {
     b.placeholder_.reset();
     b.parts_.clear();
     std::erase(bodies_, &b);
-    b.tf_->Unwatch();
+    std::erase(WatchOf(*b.tf_).bodies, &b);
+    Unwatch(*b.tf_);
     b.world_ = nullptr;
     structureDirty_ = true;
 }
@@ -520,11 +538,10 @@ void PhysicsWorld::SyncTransforms() {
     movedBodies_.clear();
     movedColliders_.clear();
     for (const Transform* t : moved_) {
-        if (!t) continue;
-        for (const auto& comp : t->gameObject()->components()) {
-            if (auto* b = comp->As<Rigidbody>(); b && b->world_ == this && b->tf_ == t) movedBodies_.push_back(b);
-            if (auto* c = comp->As<Collider>(); c && c->world_ == this && c->tf_ == t) movedColliders_.push_back(c);
-        }
+        const auto* w = t ? static_cast<const TransformWatch*>(t->watchData()) : nullptr;
+        if (!w) continue;
+        movedBodies_.insert(movedBodies_.end(), w->bodies.begin(), w->bodies.end());
+        movedColliders_.insert(movedColliders_.end(), w->colliders.begin(), w->colliders.end());
     }
     moved_.clear();
     std::sort(movedBodies_.begin(), movedBodies_.end(), [](const Rigidbody* a, const Rigidbody* b) { return a->serial_ < b->serial_; });

@@ -12,6 +12,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -142,8 +143,16 @@ private:
     bool structureDirty_ = true;
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody*> bodies_;
-    // Scratch of SyncTransforms: the transforms that moved since the last sync (the engine lists them,
-    // since the world watches every collider's and body's transform) and what sits on them.
+    // What sits on a watched transform (its watch data): the engine lists the transforms that moved, and
+    // a sync visits only those.
+    struct TransformWatch {
+        std::vector<Collider*> colliders;
+        std::vector<Rigidbody*> bodies;
+    };
+    TransformWatch& WatchOf(Transform& t);
+    void Unwatch(Transform& t);
+    std::unordered_map<const Transform*, std::unique_ptr<TransformWatch>> watches_;  // the transform points at its own
+    // Scratch of SyncTransforms.
     std::vector<Transform*> moved_;
     std::vector<Rigidbody*> movedBodies_;
     std::vector<Collider*> movedColliders_;

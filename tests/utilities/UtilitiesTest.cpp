@@ -1,4 +1,4 @@
-// The scene utilities: timed destruction, waypoint markers and the waypoint rider's edge cases.
+// The scene utilities: timed destruction (and return to the weapon pool), waypoint markers and the waypoint rider's edge cases.
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
@@ -6,6 +6,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
+#include "platform/packages/Register.h"
+#include "platform/packages/Weapons.h"
 #include "platform/physics/Register.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Register.h"
@@ -71,6 +73,26 @@ TEST_F(UtilitiesTest, DestroyRemovesTheObjectAfterItsLifetime) {
         engine.RunSeconds(c.goneAt - (mm::Time::time() - start), 50);
         EXPECT_FALSE(ref.Alive()) << c.lifetime;
     }
+}
+
+TEST_F(UtilitiesTest, PooledEffectsGoBackToThePoolAfterTheirLifetime) {
+    mm::packages::RegisterTypes(mm::Types());
+    auto* pool = engine.CreateObject("Pool")->AddComponent<mm::WeaponObjectPool>();
+    mm::GameObject* templ = engine.CreateObject("Spark");
+    templ->SetActive(false);
+    templ->AddComponent<Destroy>()->lifetime = 0.3f;
+    mm::Ref<mm::GameObject> effect = pool->Spawn(templ, {}, mm::Quaternion::identity());
+    ASSERT_TRUE(effect.Alive());
+    for (int round = 0; round < 2; ++round) {
+        engine.RunSeconds(0.2, 50);
+        EXPECT_TRUE(effect->activeInHierarchy()) << round;
+        engine.RunSeconds(0.2, 50);
+        ASSERT_TRUE(effect.Alive()) << "back in the pool, not destroyed (" << round << ")";
+        EXPECT_FALSE(effect->activeInHierarchy()) << round;
+        EXPECT_EQ(pool->idleCount(), 1) << round;
+        EXPECT_EQ(pool->Spawn(templ, {}, mm::Quaternion::identity()), effect.Get()) << "reused, and timed again";
+    }
+    EXPECT_EQ(pool->createdCount(), 1);
 }
 
 TEST_F(UtilitiesTest, WaypointsHideTheirRenderersAndAreListed) {

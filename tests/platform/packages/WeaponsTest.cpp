@@ -134,6 +134,45 @@ TEST_F(WeaponsTest, PoolReusesReturnedObjectsAndPreparesThemBeforeTheyWake) {
     EXPECT_EQ(pool->idleCount(), 1);
 }
 
+TEST_F(WeaponsTest, ReusedShotsStayWhereTheyAreInTheHierarchy) {
+    WeaponObjectPool* pool = MakePool();
+    GameObject* a = pool->Spawn(shot, {}, Quaternion::identity());
+    GameObject* after = engine.CreateObject("After");  // a root made after the shot
+    const int place = a->transform()->GetSiblingIndex();
+    pool->Return(a);
+    EXPECT_EQ(a->transform()->parent(), nullptr) << "a returned shot waits at the top of the scene";
+    EXPECT_FALSE(a->activeSelf()) << "switched off while it waits";
+    EXPECT_EQ(a->transform()->GetSiblingIndex(), place);
+    ASSERT_EQ(pool->Spawn(shot, {}, Quaternion::identity()), a);
+    EXPECT_TRUE(a->activeInHierarchy());
+    EXPECT_EQ(a->transform()->GetSiblingIndex(), place) << "handed out again without moving";
+    EXPECT_LT(place, after->transform()->GetSiblingIndex());
+    EXPECT_EQ(a->GetComponent<ShotProbe>()->enables, 2);
+
+    // One that was put under something else while out goes back under the pool, and comes out on top.
+    GameObject* holder = engine.CreateObject("Holder");
+    a->transform()->SetParent(holder->transform());
+    pool->Return(a);
+    EXPECT_TRUE(a->transform()->IsChildOf(pool->transform()));
+    ASSERT_EQ(pool->Spawn(shot, {}, Quaternion::identity()), a);
+    EXPECT_EQ(a->transform()->parent(), nullptr);
+    EXPECT_TRUE(a->activeInHierarchy());
+}
+
+TEST_F(WeaponsTest, IdleShotsGoWithTheirPool) {
+    WeaponObjectPool* pool = MakePool();
+    Ref<GameObject> idle = pool->Spawn(shot, {}, Quaternion::identity());
+    Ref<GameObject> out = pool->Spawn(shot, {}, Quaternion::identity());
+    pool->Return(idle.Get());
+    Destroy(pool->gameObject());
+    engine.RunFrames(2);
+    EXPECT_FALSE(idle.Alive()) << "an idle shot goes with the pool";
+    ASSERT_TRUE(out.Alive()) << "a shot in flight stays";
+    out->GetComponent<WeaponPoolEntry>()->Return();  // with no pool left: removed
+    engine.RunFrames(1);
+    EXPECT_FALSE(out.Alive());
+}
+
 TEST_F(WeaponsTest, ReturnAfterWaitsScaledSecondsAndStrangersAreDestroyed) {
     WeaponObjectPool* pool = MakePool();
     GameObject* a = pool->Spawn(shot, {}, Quaternion::identity());
