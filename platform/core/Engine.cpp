@@ -730,16 +730,10 @@ std::vector<GameObject*> Engine::HierarchyOrder() const {
 
 void Engine::HierarchyOrder(std::vector<GameObject*>& out) const {
     out.clear();
-    // Depth first without a stack: each object is followed by its subtree, so a subtree's place in the
-    // list is known once its root is in it.
-    auto visit = [&out](auto& self, GameObject* g) -> void {
+    VisitHierarchy([&out](GameObject* g) {
         out.push_back(g);
-        for (Transform* child : g->transform_->children_) self(self, child->gameObject());
-    };
-    for (const auto& s : scenes_)
-        if (s.get() != persistentScene_)
-            for (GameObject* root : s->roots_) visit(visit, root);
-    for (GameObject* root : persistentScene_->roots_) visit(visit, root);
+        return false;
+    });
 }
 
 GameObject* Engine::FindByPath(std::string_view path, bool includeInactive) const {
@@ -759,22 +753,34 @@ GameObject* Engine::FindByPath(std::string_view path, bool includeInactive) cons
 
 GameObject* Engine::Find(std::string_view nameOrPath) const {
     if (nameOrPath.find('/') != std::string_view::npos) return FindByPath(nameOrPath, false);
-    for (GameObject* g : HierarchyOrder())
-        if (g->activeInHierarchy_ && !g->destroying_ && g->name == nameOrPath) return g;
-    return nullptr;
+    GameObject* found = nullptr;
+    VisitHierarchy([&](GameObject* g) {
+        if (g->activeInHierarchy_ && !g->destroying_ && g->name == nameOrPath) found = g;
+        return found != nullptr;
+    });
+    return found;
 }
 
 GameObject* Engine::FindWithTag(std::string_view tag) const {
-    for (GameObject* g : HierarchyOrder())
-        if (g->activeInHierarchy_ && !g->destroying_ && g->tag == tag) return g;
-    return nullptr;
+    GameObject* found = nullptr;
+    VisitHierarchy([&](GameObject* g) {
+        if (g->activeInHierarchy_ && !g->destroying_ && g->tag == tag) found = g;
+        return found != nullptr;
+    });
+    return found;
 }
 
 std::vector<GameObject*> Engine::FindGameObjectsWithTag(std::string_view tag) const {
     std::vector<GameObject*> out;
-    for (GameObject* g : HierarchyOrder())
-        if (g->activeInHierarchy_ && !g->destroying_ && g->tag == tag) out.push_back(g);
+    FindGameObjectsWithTag(tag, out);
     return out;
+}
+
+void Engine::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const {
+    VisitHierarchy([&](GameObject* g) {
+        if (g->activeInHierarchy_ && !g->destroying_ && g->tag == tag) out.push_back(g);
+        return false;
+    });
 }
 
 // ---------------------------------------------------------------- scenes

@@ -151,6 +151,8 @@ public:
     GameObject* FindWithTag(std::string_view tag) const;
     /// Every active object with the tag.
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+    /// The same appended to `out`, for callers that keep a list.
+    void FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
     /// The first component of type T on an active object (any object when includeInactive).
     template <class T>
     T* FindObjectOfType(bool includeInactive = false) const {
@@ -197,6 +199,18 @@ public:
     void HierarchyOrder(std::vector<GameObject*>& out) const;
     /// True when a comes before b in HierarchyOrder (both in loaded scenes).
     bool HierarchyBefore(const GameObject* a, const GameObject* b) const;
+    /// Calls fn(GameObject*) for every object in HierarchyOrder, without building the list, until fn
+    /// returns true; true when it stopped there. fn must not change the hierarchy.
+    template <class Fn>
+    bool VisitHierarchy(Fn&& fn) const {
+        for (const auto& s : scenes_)
+            if (s.get() != persistentScene_)
+                for (GameObject* root : s->roots_)
+                    if (VisitSubtree(root, fn)) return true;
+        for (GameObject* root : persistentScene_->roots_)
+            if (VisitSubtree(root, fn)) return true;
+        return false;
+    }
 
     // ---- scenes ----
     /// The scenes that can be loaded by name or index.
@@ -277,6 +291,13 @@ private:
     template <class T>
     static bool IsA(const Component* c) {
         return c->template Is<T>();
+    }
+    template <class Fn>
+    static bool VisitSubtree(GameObject* go, Fn& fn) {
+        if (fn(go)) return true;
+        for (Transform* child : go->transform()->children())
+            if (VisitSubtree(child->gameObject(), fn)) return true;
+        return false;
     }
     const KeptList& KeptListOf(size_t query, bool (*test)(const Component*)) const;
     const std::vector<KeptList*>& KeptListsOfClass(const Component* c) const;

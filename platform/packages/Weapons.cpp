@@ -257,14 +257,18 @@ Transform* WeaponLauncher::FindTarget() const {
     Transform* best = nullptr;
     float bestSq = TargetRange * TargetRange;
     const Vector3 from = transform()->position();
-    for (const std::string& tagName : TargetTags)
-        for (GameObject* go : FindGameObjectsWithTag(tagName)) {
+    Scratch<GameObject*> tagged;
+    for (const std::string& tagName : TargetTags) {
+        tagged->clear();
+        Engine::Current().FindGameObjectsWithTag(tagName, *tagged);
+        for (GameObject* go : *tagged) {
             const float sq = (go->transform()->position() - from).sqrMagnitude();
             if (sq <= bestSq) {
                 bestSq = sq;
                 best = go->transform();
             }
         }
+    }
     return best;
 }
 
