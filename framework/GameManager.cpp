@@ -1,6 +1,6 @@
 #include "framework/GameManager.h"
 
-#include "framework/LevelControllerLink.h"
+#include "framework/LevelOutcome.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
 
@@ -16,22 +16,26 @@ void GameManager::ResetForTests() { Instance() = GameManager(); }
 // Decrement first, so the check sees the objective already gone.
 void GameManager::TaskComplete() {
     if (Objectives > 0) --Objectives;
-    LevelControllerLink::Find().OnLevelCheck(0);
+    if (LevelOutcome* level = LevelOutcome::Find()) level->OnLevelCheck(0);
 }
 
 // Mark the loss first, so the check sees it.
 void GameManager::GameLoose(int reasonIndex) {
     if (GameStatus != "Loose") {
         GameStatus = "Loose";
-        LevelControllerLink::Find().OnLevelCheck(reasonIndex);
+        if (LevelOutcome* level = LevelOutcome::Find()) level->OnLevelCheck(reasonIndex);
     } else {
         mm::LogWarning("Game loose being called multiple times !");
     }
 }
 
-void GameManager::PauseTimer() { LevelControllerLink::Find().SetTimerPaused(true); }
+void GameManager::PauseTimer() {
+    if (LevelOutcome* level = LevelOutcome::Find()) level->SetTimerPaused(true);
+}
 
-void GameManager::ResumeTimer() { LevelControllerLink::Find().SetTimerPaused(false); }
+void GameManager::ResumeTimer() {
+    if (LevelOutcome* level = LevelOutcome::Find()) level->SetTimerPaused(false);
+}
 
 void GameManager::UpdateInventory() {}
 

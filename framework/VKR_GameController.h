@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/LevelData.h"
+#include "framework/LevelOutcome.h"
 #include "framework/Scenes.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -21,7 +22,7 @@ class Transform;
 }  // namespace mm
 
 /// Level set-up, objectives, timer, outcome, rewards and the level UI's buttons.
-class VKR_GameController : public mm::Behaviour {
+class VKR_GameController : public mm::Behaviour, public LevelOutcome {
 public:
     // ---- design-time ----
     mm::Ref<mm::Text> rewardtxt;    ///< level complete: the base reward
@@ -88,7 +89,9 @@ public:
 
     // ---- outcome, rewards ----
     /// An objective was completed or the level lost: the level goes on, is won or is lost.
-    void OnLevelCheck(int reasonIndex);
+    void OnLevelCheck(int reasonIndex) override;
+    /// Sets TimerPaused.
+    void SetTimerPaused(bool paused) override { TimerPaused = paused; }
     /// The end-of-level sequence: delay, coins, result screen, freeze.
     mm::Routine OnLevelStatus();
     /// Shows the game-over reason of that index on the failure screen.

@@ -7,6 +7,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
+#include "player/Mortal.h"
 
 namespace mm {
 class AudioClip;
@@ -17,7 +18,7 @@ class Image;
 class GamePlayManager;
 
 /// Receives the named message "ReceiveDamage"; at zero health runs the death of its kind.
-class EnemyHealthManager : public mm::Behaviour {
+class EnemyHealthManager : public mm::Behaviour, public Mortal {
 public:
     bool dead = false;                       ///< the death has started; later damage is ignored
     float Health = 0;                        ///< current health; not clamped
@@ -37,6 +38,8 @@ public:
     std::shared_ptr<mm::AudioClip> destSound;  ///< a building's collapse sound
 
     void Start() override;
+    /// Alive until the death has started.
+    bool IsAlive() const override { return !dead; }
     /// Removes Damage from Health; at 0 or below starts the death once.
     void ReceiveDamage(float Damage);
     /// The timed part of the death: kill count, drop, real-time wait, removal.

@@ -2,7 +2,6 @@
 // follows the camera.
 #include "platform/animation/Animator.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Reflection.h"
 #include "platform/core/Time.h"
 #include "platform/input/SdlDevices.h"
 #include "platform/render/Camera.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "player/FollowCamera.h"
+#include "player/Mortal.h"
 #include "player/PlayerController.h"
 #include "player/SmoothMouseLook.h"
 #include "player/ThirdPersonUserControl.h"
@@ -117,14 +117,8 @@ void PlayerController::StopFiring() {
 
 bool PlayerController::IsLiveEnemy(const GameObject* go) {
     if (!go || !(go->CompareTag("Enemy") || go->CompareTag("EnemyCar"))) return false;
-    // The enemies' health lives in a folder above this one: read its "dead" flag by name.
-    const Component* health = go->GetComponent("EnemyHealthManager");
-    if (!health) return false;
-    const TypeDesc* type = Types().TypeOf(*health);
-    const FieldDesc* dead = type ? type->FindField("dead") : nullptr;
-    if (!dead) return false;
-    const Json value = dead->write(static_cast<const Component*>(health), WriteContext{});
-    return value.is_boolean() && !value.get<bool>();
+    const Mortal* health = go->GetComponent<Mortal>();
+    return health && health->IsAlive();
 }
 
 void PlayerController::TintCrossHair(const Color& c) {

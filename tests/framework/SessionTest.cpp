@@ -6,6 +6,7 @@
 
 #include "FrameworkFixture.h"
 #include "framework/GameManager.h"
+#include "framework/LevelOutcome.h"
 #include "framework/Saturating.h"
 #include "framework/Scenes.h"
 #include "framework/VKRDemo.h"
@@ -17,10 +18,9 @@ namespace {
 
 using fwtest::FrameworkTest;
 
-// Registered under the level controller's name, with the two things the session relies on: the
-// operation OnLevelCheck(int) and the field TimerPaused. It notes what the session looked like at each
-// check, so the order "bookkeeping first, then the check" is visible.
-class ControllerStandIn : public mm::Behaviour {
+// A level controller as the session sees it. It notes what the session looked like at each check, so
+// the order "bookkeeping first, then the check" is visible.
+class ControllerStandIn : public mm::Behaviour, public LevelOutcome {
 public:
     bool TimerPaused = false;
     struct Check {
@@ -30,12 +30,11 @@ public:
     };
     std::vector<Check> checks;
 
-    void OnLevelCheck(int reason) {
+    void OnLevelCheck(int reason) override {
         checks.push_back({reason, GameManager::Instance().Objectives, GameManager::Instance().GameStatus});
     }
-    static void Describe(mm::TypeInfo<ControllerStandIn>& t) {
-        t.Field("TimerPaused", &ControllerStandIn::TimerPaused).Op("OnLevelCheck", &ControllerStandIn::OnLevelCheck);
-    }
+    void SetTimerPaused(bool paused) override { TimerPaused = paused; }
+    static void Describe(mm::TypeInfo<ControllerStandIn>&) {}
 };
 
 class SessionTest : public FrameworkTest {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/GameManager.h"
+#include "framework/LevelOutcome.h"
 #include "platform/animation/Animator.h"
 #include "platform/animation/AnimatorController.h"
 #include "platform/animation/Register.h"
@@ -29,6 +30,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Register.h"
 #include "platform/ui/Register.h"
+#include "player/Mortal.h"
 #include "player/PlayerController.h"
 #include "player/Register.h"
 #include "utilities/Register.h"
@@ -36,22 +38,21 @@
 namespace playertest {
 
 /// Stands in for the level controller: counts the level checks that reach it.
-class LevelControllerStandIn : public mm::Behaviour {
+class LevelControllerStandIn : public mm::Behaviour, public LevelOutcome {
 public:
     std::vector<int> checks;  ///< reason index of every OnLevelCheck
     bool TimerPaused = false;
-    void OnLevelCheck(int reason) { checks.push_back(reason); }
-    static void Describe(mm::TypeInfo<LevelControllerStandIn>& t) {
-        t.Field("TimerPaused", &LevelControllerStandIn::TimerPaused)
-            .Op("OnLevelCheck", &LevelControllerStandIn::OnLevelCheck);
-    }
+    void OnLevelCheck(int reason) override { checks.push_back(reason); }
+    void SetTimerPaused(bool paused) override { TimerPaused = paused; }
+    static void Describe(mm::TypeInfo<LevelControllerStandIn>&) {}
 };
 
 /// Stands in for the enemies' health: records each damage message.
-class EnemyHealthStandIn : public mm::Behaviour {
+class EnemyHealthStandIn : public mm::Behaviour, public Mortal {
 public:
     bool dead = false;            ///< read by the robot's aiming
     std::vector<float> received;  ///< every ReceiveDamage argument
+    bool IsAlive() const override { return !dead; }
     void ReceiveDamage(float damage) { received.push_back(damage); }
     static void Describe(mm::TypeInfo<EnemyHealthStandIn>& t) {
         t.Field("dead", &EnemyHealthStandIn::dead).Op("ReceiveDamage", &EnemyHealthStandIn::ReceiveDamage);
