@@ -161,9 +161,7 @@ void AdqCaller::ShowIconAd(mm::GameObject* icon, int sequenceIndex) {
         return;
     }
     icon->SetActive(true);
-    auto* image = icon->GetComponent<mm::Image>();
-    if (!image) throw mm::MissingReference("AdqCaller.ShowIconAd: " + icon->Path() + " has no Image");
-    image->sprite = _handler->_icon;
+    icon->RequireComponent<mm::Image>("Image for AdqCaller.ShowIconAd").sprite = _handler->_icon;
     if (auto* rect = icon->GetComponent<mm::RectTransform>()) rect->sizeDelta = s->_icon._size;
     auto* button = icon->GetComponent<mm::Button>();
     if (!button) button = icon->AddComponent<mm::Button>();

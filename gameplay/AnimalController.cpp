@@ -11,14 +11,6 @@
 
 using namespace mm;
 
-namespace {
-ParticleSystem& FireEffect(const GameObject& go) {
-    auto* p = go.GetComponent<ParticleSystem>();
-    if (!p) throw MissingReference(go.Path() + " has no ParticleSystem for AnimalController.fireParticle");
-    return *p;
-}
-}  // namespace
-
 void AnimalController::Awake() {
     // Before the first frame: the animal can be switched on mid-frame and moved by its animator at once.
     m_Animator = GetComponent<Animator>();
@@ -90,12 +82,12 @@ void AnimalController::FireAttack() {
 }
 
 void AnimalController::DoAttack() {
-    FireEffect(*fireParticle).Play();
+    fireParticle->RequireComponent<ParticleSystem>("ParticleSystem for AnimalController.fireParticle").Play();
     fireCollider->SetActive(true);
 }
 
 void AnimalController::StopAttack() {
-    FireEffect(*fireParticle).Stop();
+    fireParticle->RequireComponent<ParticleSystem>("ParticleSystem for AnimalController.fireParticle").Stop();
     fireCollider->SetActive(false);
 }
 

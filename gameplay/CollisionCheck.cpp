@@ -15,9 +15,8 @@ void CollisionCheck::OnTriggerEnter(Collider& other) {
         if (touched->GetComponent<EnemyHealthManager>())
             touched->SendMessage("ReceiveDamage", Arg{kCrushDamage}, false);
     } else if (touched->layer == kLooseBodyLayer) {
-        auto* body = touched->GetComponent<Rigidbody>();
-        if (!body) throw MissingReference(touched->Path() + " on the loose-body layer has no Rigidbody to push");
-        body->AddExplosionForce(kPushForce, transform()->position(), kPushRadius, 0, ForceMode::Force);
+        touched->RequireComponent<Rigidbody>("Rigidbody to push (it is on the loose-body layer)")
+            .AddExplosionForce(kPushForce, transform()->position(), kPushRadius, 0, ForceMode::Force);
     }
 }
 

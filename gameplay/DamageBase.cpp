@@ -105,14 +105,11 @@ void RayShoot::Deal(const RaycastHit& hit) {
     if (Enemy) {
         if (!target.CompareTag("Player")) return;
         // A player form without its health is a content fault: the shot stops here.
-        if (!target.GetComponent<HealthManager>())
-            throw MissingReference("RayShoot: " + target.Path() + " is tagged Player but has no HealthManager");
+        (void)target.RequireComponent<HealthManager>("HealthManager for RayShoot (it is tagged Player)");
         target.SendMessage(kApplyDamage, Arg(DamageBase::Damage), false);
     } else if (Player) {
         if (target.CompareTag("Enemy")) {
-            Animator* anim = target.GetComponent<Animator>();
-            if (!anim) throw MissingReference("RayShoot: enemy " + target.Path() + " has no Animator");
-            anim->SetTrigger("Hit");
+            target.RequireComponent<Animator>("Animator for RayShoot (it is tagged Enemy)").SetTrigger("Hit");
             target.SendMessage(kReceiveDamage, Arg(DamageBase::Damage), false);
         } else if (target.CompareTag("EnemyCar")) {
             target.SendMessage(kReceiveDamage, Arg(DamageBase::Damage), false);

@@ -9,14 +9,6 @@
 
 using namespace mm;
 
-namespace {
-ParticleSystem& BreathEffect(const GameObject& go) {
-    auto* p = go.GetComponent<ParticleSystem>();
-    if (!p) throw MissingReference(go.Path() + " has no ParticleSystem for DragonAniamtor.fireAttack");
-    return *p;
-}
-}  // namespace
-
 void DragonAniamtor::Start() {
     m_animator = GetComponent<Animator>();
 }
@@ -45,14 +37,14 @@ void DragonAniamtor::fireBallAttack() {
 
 void DragonAniamtor::DoAttack() {
     fireAttack->SetActive(true);
-    BreathEffect(*fireAttack).Play();
+    fireAttack->RequireComponent<ParticleSystem>("ParticleSystem for DragonAniamtor.fireAttack").Play();
     damageCollider->SetActive(true);
     StartCoroutine(StopAttack());
 }
 
 Routine DragonAniamtor::StopAttack() {
     co_await WaitForSeconds(kBreathSeconds);
-    BreathEffect(*fireAttack).Stop();
+    fireAttack->RequireComponent<ParticleSystem>("ParticleSystem for DragonAniamtor.fireAttack").Stop();
     fireAttack->SetActive(false);
     damageCollider->SetActive(false);
 }

@@ -152,9 +152,9 @@ void EnemyHealthManager::ScoreAward() {
 }
 
 Routine EnemyHealthManager::DestroyEnemy() {
-    Enemy_Wave_Spawner* spawner = GP->GetComponent<Enemy_Wave_Spawner>();
-    if (!spawner) throw MissingReference("EnemyHealthManager: no Enemy_Wave_Spawner beside the GamePlayManager");
-    spawner->Check_Wave_killed();
+    GP->gameObject()
+        ->RequireComponent<Enemy_Wave_Spawner>("Enemy_Wave_Spawner beside the GamePlayManager (EnemyHealthManager.GP)")
+        .Check_Wave_killed();
 
     RandReward = GlobalRandom().Range(0, 2);
     temp = transform()->position() + Vector3::up() * kRaise;

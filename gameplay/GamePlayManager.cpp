@@ -34,14 +34,6 @@ const T& At(const std::vector<T>& items, int index, const char* field) {
     return items[static_cast<size_t>(index)];
 }
 
-/// The component of type T on an object; its absence stops the caller like a missing reference.
-template <class T>
-T& Need(const GameObject& go, const char* what) {
-    T* c = go.GetComponent<T>();
-    if (!c) throw MissingReference(go.Path() + " has no " + what);
-    return *c;
-}
-
 /// One re-skin rule: a material whose name holds the marker gets the texture.
 struct SkinRule {
     const char* marker;
@@ -91,7 +83,7 @@ void GamePlayManager::SpawnPlayer() {
     Reskin(*RobotToCar,
            {{"_robot", At(RobotTextures, robot, "RobotTextures")}, {"_car", At(CarTextures, robot, "CarTextures")}});
 
-    Need<TrailRenderer>(*bulletCannon, "TrailRenderer for the shot trail")
+    bulletCannon->RequireComponent<TrailRenderer>("TrailRenderer for the shot trail")
         .SetMaterial(At(bulletmat, robot, "bulletmat"));
 
     ins->SetText("Score " + std::to_string(At(LevelPoints, level, "LevelPoints")) + " points to complete level");
@@ -115,9 +107,9 @@ Routine GamePlayManager::CloseScene() {
 
 void GamePlayManager::StartPlay() {
     canvasObj->SetActive(true);
-    Need<Canvas>(*minimapObj, "Canvas for the minimap").SetEnabled(true);
+    minimapObj->RequireComponent<Canvas>("Canvas for the minimap").SetEnabled(true);
     robotCam->SetActive(true);
-    Need<Enemy_Wave_Spawner>(*gameObject(), "Enemy_Wave_Spawner beside its GamePlayManager").StartWork();
+    gameObject()->RequireComponent<Enemy_Wave_Spawner>("Enemy_Wave_Spawner beside its GamePlayManager").StartWork();
 }
 
 void GamePlayManager::Describe(TypeInfo<GamePlayManager>& t) {

@@ -57,9 +57,7 @@ void RobotLineup::Apply(int index) {
 
     Spawner->Player = form;
 
-    MiniMap* minimap = Map->GetComponentInChildren<MiniMap>(true);
-    if (!minimap) throw MissingReference(Map->Path() + " has no MiniMap for RobotLineup.Map");
-    minimap->SetTarget(form);
+    Map->RequireComponentInChildren<MiniMap>("MiniMap for RobotLineup.Map", true).SetTarget(form);
 }
 
 void RobotLineup::Describe(TypeInfo<RobotLineup>& t) {

@@ -22,15 +22,6 @@ namespace {
 
 constexpr const char* kTutorialKey = "Tutorial";
 
-/// The component of type T on an object (or below it, inactive parts included); its absence stops the
-/// caller like a missing reference.
-template <class T>
-T& Need(const GameObject& go, const char* what) {
-    T* c = go.GetComponentInChildren<T>(true);
-    if (!c) throw MissingReference(go.Path() + " has no " + what);
-    return *c;
-}
-
 /// Puts `mover` at the position, then the rotation, of `target`.
 void PlaceAt(GameObject& mover, const GameObject& target) {
     mover.transform()->SetPosition(target.transform()->position());
@@ -40,7 +31,7 @@ void PlaceAt(GameObject& mover, const GameObject& target) {
 }  // namespace
 
 void Transformation::ShowJoystick(bool shown) {
-    CanvasGroup& group = Need<CanvasGroup>(*Joystick, "CanvasGroup on the joystick");
+    CanvasGroup& group = Joystick->RequireComponentInChildren<CanvasGroup>("CanvasGroup on the joystick", true);
     group.SetAlpha(shown ? 1.0f : 0.0f);
     group.interactable = shown;
     group.blocksRaycasts = shown;
@@ -48,23 +39,24 @@ void Transformation::ShowJoystick(bool shown) {
 
 void Transformation::StartModel(GameObject& model, const std::string& trigger) {
     model.SetActive(true);
-    Need<Animator>(model, "Animator on the transformation model").SetTrigger(trigger);
+    model.RequireComponentInChildren<Animator>("Animator on the transformation model", true).SetTrigger(trigger);
 }
 
 void Transformation::PlaySwitchSound(GameObject& model) {
     if (Sound.empty()) throw MissingReference("Transformation.Sound is empty");
     const auto& clip = Sound[static_cast<size_t>(GlobalRandom().Range(0, static_cast<int>(Sound.size())))];
-    Need<AudioSource>(model, "AudioSource on the transformation model").PlayOneShot(clip);
+    model.RequireComponentInChildren<AudioSource>("AudioSource on the transformation model", true).PlayOneShot(clip);
 }
 
 void Transformation::HandOver(GameObject& from, GameObject& to) {
-    HealthManager& arriving = Need<HealthManager>(to, "HealthManager on the arriving form");
-    arriving.playerHealth = Need<HealthManager>(from, "HealthManager on the leaving form").playerHealth;
+    HealthManager& arriving = to.RequireComponentInChildren<HealthManager>("HealthManager on the arriving form", true);
+    arriving.playerHealth =
+        from.RequireComponentInChildren<HealthManager>("HealthManager on the leaving form", true).playerHealth;
     arriving.UpdateSlider();
 }
 
 void Transformation::Publish(GameObject& form) {
-    Need<MiniMap>(*map, "MiniMap").SetTarget(&form);
+    map->RequireComponentInChildren<MiniMap>("MiniMap", true).SetTarget(&form);
     currentPlayer = &form;
 }
 
@@ -143,7 +135,7 @@ Routine Transformation::DoTransformOptionOne() {
         Car->SetActive(true);
         CarCamera->SetActive(true);
         CarControl->SetActive(true);
-        Need<Image>(*TransformBtn1, "Image on the car switch button").sprite = RobotTrnsfrm;
+        TransformBtn1->RequireComponentInChildren<Image>("Image on the car switch button", true).sprite = RobotTrnsfrm;
         TransformBtn1->SetActive(true);
         Publish(*Car);
     } else {
@@ -153,7 +145,7 @@ Routine Transformation::DoTransformOptionOne() {
         Player->SetActive(true);
         PlayerCamera->SetActive(true);
         PlayerControl->SetActive(true);
-        Need<Image>(*TransformBtn1, "Image on the car switch button").sprite = CarTrnsfrm;
+        TransformBtn1->RequireComponentInChildren<Image>("Image on the car switch button", true).sprite = CarTrnsfrm;
         TransformBtn1->SetActive(true);
         TransformBtn2->SetActive(true);
         ShowJoystick(true);
@@ -174,7 +166,8 @@ Routine Transformation::DoTransformOptionTwo() {
         Animal->SetActive(true);
         AnimalCamera->SetActive(true);
         AnimalControl->SetActive(true);
-        Need<Image>(*TransformBtn2, "Image on the animal switch button").sprite = RobotTrnsfrm;
+        TransformBtn2->RequireComponentInChildren<Image>("Image on the animal switch button", true).sprite =
+            RobotTrnsfrm;
         TransformBtn2->SetActive(true);
         Publish(*Animal);
         if (!Settings().HasKey(kTutorialKey)) {
@@ -189,7 +182,8 @@ Routine Transformation::DoTransformOptionTwo() {
         PlayerCamera->SetActive(true);
         PlayerControl->SetActive(true);
         TransformBtn1->SetActive(true);
-        Need<Image>(*TransformBtn2, "Image on the animal switch button").sprite = AnimalTrnsfrm;
+        TransformBtn2->RequireComponentInChildren<Image>("Image on the animal switch button", true).sprite =
+            AnimalTrnsfrm;
         TransformBtn2->SetActive(true);
         ShowJoystick(true);
         Publish(*Player);

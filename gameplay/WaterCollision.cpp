@@ -12,13 +12,6 @@
 using namespace mm;
 
 namespace {
-template <class T>
-T& Need(const GameObject& go, const char* what) {
-    T* c = go.GetComponent<T>();
-    if (!c) throw MissingReference(go.Path() + " has no " + what + " for WaterCollision");
-    return *c;
-}
-
 // A pickup leaves play the moment it is taken: it is switched off at once and destroyed at the end of
 // the frame. Every collider of a form (body, fists, feet) reports its own entry, all in the same step,
 // so anything already switched off has been taken and counts no more.
@@ -38,15 +31,15 @@ void WaterCollision::OnTriggerEnter(Collider& other) {
         if (!touched->activeInHierarchy()) return;
         GameManager::Instance().coinsCount = SaturatingAdd(GameManager::Instance().coinsCount, 1);
         Take(*touched);
-        Need<AudioSource>(*gameObject(), "AudioSource").PlayOneShot(coin);
+        gameObject()->RequireComponent<AudioSource>("AudioSource for WaterCollision").PlayOneShot(coin);
     } else if (touched->CompareTag("HealthPack")) {
         if (!touched->activeInHierarchy()) return;
-        HealthManager& health = Need<HealthManager>(*gameObject(), "HealthManager");
+        HealthManager& health = gameObject()->RequireComponent<HealthManager>("HealthManager for WaterCollision");
         currentHealth = health.MaxHealth - health.playerHealth;
         health.playerHealth += currentHealth * kHealShare;
         Take(*touched);
         health.UpdateSlider();
-        Need<AudioSource>(*gameObject(), "AudioSource").PlayOneShot(hp);
+        gameObject()->RequireComponent<AudioSource>("AudioSource for WaterCollision").PlayOneShot(hp);
     }
 }
 

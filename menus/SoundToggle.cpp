@@ -5,9 +5,9 @@
 #include "platform/ui/Toggle.h"
 
 void SoundToggle::Start() {
-    mm::Toggle* toggle = gameObject()->GetComponent<mm::Toggle>();
-    if (!toggle) throw mm::MissingReference(gameObject()->Path() + " has no Toggle for its SoundToggle");
-    toggle->SetIsOnWithoutNotify(GameManager::Instance().SoundOn);
+    gameObject()
+        ->RequireComponent<mm::Toggle>("Toggle for its SoundToggle")
+        .SetIsOnWithoutNotify(GameManager::Instance().SoundOn);
 }
 
 void SoundToggle::Describe(mm::TypeInfo<SoundToggle>&) {}

@@ -26,15 +26,11 @@ void VKR_MainMenu::Start() {
     GameManager& session = GameManager::Instance();
     if (!session.SeesionOver) {
         session.SeesionOver = true;
-        mm::AudioSource* music = bgm->GetComponent<mm::AudioSource>();
-        if (!music) throw mm::MissingReference("bgm " + bgm->Path() + " has no AudioSource");
-        music->Play();
+        bgm->RequireComponent<mm::AudioSource>("AudioSource for VKR_MainMenu.bgm").Play();
     }
     UpdateCurrency();
     InitializeUI();
-    mm::TweenAnimation* tween = Logo->GetComponent<mm::TweenAnimation>();
-    if (!tween) throw mm::MissingReference("Logo " + Logo->Path() + " has no TweenAnimation");
-    tween->Restart();
+    Logo->RequireComponent<mm::TweenAnimation>("TweenAnimation for VKR_MainMenu.Logo").Restart();
     if (session.inLevel) session.inLevel = false;
 }
 

@@ -92,9 +92,8 @@ void VKR_PlayerSelection::GetPlayerInfo() {
     Selection_UI.Combo_Bar->SetFillAmount(static_cast<float>(robot.Combo) / 100.0f);
     Selection_UI.Stamina_Bar->SetFillAmount(static_cast<float>(robot.Stamina) / 100.0f);
 
-    mm::Text* price = BuyBtn->transform()->GetChild(0)->gameObject()->GetComponent<mm::Text>();
-    if (!price) throw mm::MissingReference("the first child of BuyBtn " + BuyBtn->Path() + " has no Text");
-    price->text = std::to_string(robot.Price);
+    BuyBtn->transform()->GetChild(0)->gameObject()->RequireComponent<mm::Text>("Text for the price on BuyBtn").text =
+        std::to_string(robot.Price);
 
     if (Owned(c)) {
         robot.Locked = false;
@@ -103,9 +102,8 @@ void VKR_PlayerSelection::GetPlayerInfo() {
     } else {
         robot.Locked = true;
         Selection_UI.PlayBtn->interactable = false;
-        mm::Button* buy = BuyBtn->GetComponent<mm::Button>();
-        if (!buy) throw mm::MissingReference("BuyBtn " + BuyBtn->Path() + " has no Button");
-        buy->interactable = SaveData::Instance->Coins >= robot.Price;
+        BuyBtn->RequireComponent<mm::Button>("Button for VKR_PlayerSelection.BuyBtn").interactable =
+            SaveData::Instance->Coins >= robot.Price;
         mm::menus::SetShown(BuyBtn, true);
     }
 

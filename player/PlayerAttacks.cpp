@@ -97,9 +97,9 @@ void PlayerController::ShowTrail(float timeScale) {
 }
 
 void PlayerController::ShakeCamera(float shakePower, float shakeDuration) {
-    auto* shake = mainCam->gameObject()->GetComponent<ShakeObject>();
-    if (!shake) throw MissingReference(mainCam->gameObject()->Path() + " has no ShakeObject to shake the camera");
-    shake->ShakeCamera(shakePower, shakeDuration);
+    mainCam->gameObject()
+        ->RequireComponent<ShakeObject>("ShakeObject to shake the camera")
+        .ShakeCamera(shakePower, shakeDuration);
 }
 
 void PlayerController::ShakeCameraOp(std::string powerAndDuration) {

@@ -54,6 +54,13 @@ public:
     T* GetComponent() const;
     /// First component whose registered type (or a base) is named so, or null.
     Component* GetComponent(std::string_view typeName) const;
+    /// First component of type T; throws MissingReference ("<path> has no <what>") when there is none, so a
+    /// component the content forgot stops the calling callback like an unset reference.
+    template <class T>
+    T& RequireComponent(std::string_view what) const;
+    /// The same for the first T on this object or below (inactive objects only when asked).
+    template <class T>
+    T& RequireComponentInChildren(std::string_view what, bool includeInactive = false) const;
     /// Every component of type T.
     template <class T>
     std::vector<T*> GetComponents() const;
@@ -114,6 +121,18 @@ T* GameObject::GetComponent() const {
     for (auto& c : components_)
         if (T* t = c->template As<T>()) return t;
     return nullptr;
+}
+
+template <class T>
+T& GameObject::RequireComponent(std::string_view what) const {
+    if (T* c = GetComponent<T>()) return *c;
+    throw MissingReference(Path() + " has no " + std::string(what));
+}
+
+template <class T>
+T& GameObject::RequireComponentInChildren(std::string_view what, bool includeInactive) const {
+    if (T* c = GetComponentInChildren<T>(includeInactive)) return *c;
+    throw MissingReference(Path() + " has no " + std::string(what));
 }
 
 template <class T>

@@ -490,6 +490,37 @@ TEST_F(EngineTest, FindingByNamePathTagTypeAndHierarchy) {
     EXPECT_EQ(root->GetComponentsInChildren<Probe>(true).size(), 2u);
 }
 
+TEST_F(EngineTest, RequireComponentReturnsItOrNamesTheObjectAndWhatIsMissing) {
+    //  Root / Hidden (inactive) / Deep (Probe)
+    GameObject* root = engine.CreateObject("Root");
+    GameObject* hidden = engine.CreateObject("Hidden");
+    hidden->transform()->SetParent(root->transform());
+    hidden->SetActive(false);
+    Probe* deep = Spawn("Deep", hidden);
+
+    EXPECT_EQ(&deep->gameObject()->RequireComponent<Probe>("Probe"), deep);
+    EXPECT_EQ(&root->RequireComponentInChildren<Probe>("Probe", true), deep);
+    struct Case {
+        const char* query;
+        std::function<void()> run;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not on the object itself", [&] { (void)root->RequireComponent<Probe>("Probe for the test"); },
+         "Root has no Probe for the test"},
+        {"below, but only inactive", [&] { (void)root->RequireComponentInChildren<Probe>("Probe below"); },
+         "Root has no Probe below"},
+    };
+    for (const Case& c : cases) {
+        try {
+            c.run();
+            ADD_FAILURE() << c.query << ": nothing thrown";
+        } catch (const MissingReference& e) {
+            EXPECT_EQ(std::string(e.what()), c.message) << c.query;
+        }
+    }
+}
+
 // ---------------------------------------------------------------- scenes
 
 class SceneTest : public CoreFixture {
