@@ -108,23 +108,37 @@ bool FieldMatches(const Json& j, const std::string& expected) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Script script) : script_(std::move(script)) {}
-
-void ScriptRunner::Echo(const std::string& text) {
-    LogInfo(text);
-    ownLines_.push_back(LogHistory().size() - 1);
+ScriptRunner::ScriptRunner(Script script) : script_(std::move(script)) {
+    for (const Command& c : script_.commands)
+        if (c.kind == CommandKind::WaitLog || c.kind == CommandKind::ExpectLog || c.kind == CommandKind::ExpectNoLog)
+            logMatches_.emplace(c.args[0], std::nullopt);
 }
 
-bool ScriptRunner::LogContains(const std::string& text, std::string* line) const {
+void ScriptRunner::Echo(const std::string& text) {
+    ReadNewLogLines();  // the lines before it are the game's
+    LogInfo(text);
+    ownLines_.push_back(LogLineCount() - 1);
+}
+
+void ScriptRunner::ReadNewLogLines() {
     const auto& history = LogHistory();
-    for (size_t i = 0; i < history.size(); ++i) {
-        if (std::binary_search(ownLines_.begin(), ownLines_.end(), i)) continue;
-        if (history[i].text.find(text) != std::string::npos) {
-            if (line) *line = history[i].text;
-            return true;
-        }
+    const uint64_t count = LogLineCount();
+    const uint64_t first = count - history.size();
+    for (uint64_t n = std::max(logRead_, first); n < count; ++n) {
+        if (std::binary_search(ownLines_.begin(), ownLines_.end(), n)) continue;
+        const std::string& text = history[static_cast<size_t>(n - first)].text;
+        for (auto& [wanted, found] : logMatches_)
+            if (!found && text.find(wanted) != std::string::npos) found = text;
     }
-    return false;
+    logRead_ = count;
+}
+
+bool ScriptRunner::LogContains(const std::string& text, std::string* line) {
+    ReadNewLogLines();
+    const auto it = logMatches_.find(text);
+    if (it == logMatches_.end() || !it->second) return false;
+    if (line) *line = *it->second;
+    return true;
 }
 
 ScriptRunner::Step ScriptRunner::Fail(std::string message) {

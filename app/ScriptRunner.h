@@ -2,6 +2,9 @@
 // Runs a parsed script against the current engine, between frames: every command that needs no time runs
 // at once, a wait holds the script until enough simulated time has passed or its condition holds.
 #include <cstddef>
+#include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +37,8 @@ private:
     enum class Step { Done, Pending, Failed };
     Step Execute(const Command& c);
     Step Fail(std::string message);
-    bool LogContains(const std::string& text, std::string* line = nullptr) const;
+    bool LogContains(const std::string& text, std::string* line = nullptr);
+    void ReadNewLogLines();
     void Echo(const std::string& text);
 
     Script script_;
@@ -44,7 +48,11 @@ private:
     int sceneFrame_ = -1;       // frame a waited-for scene was first seen active
     int pointerPhase_ = 0;      // pointer-click / click-at: 0 before the press, 1 held, 2 released
     Vector2 pointerAt_;         // where that pointer presses
-    std::vector<size_t> ownLines_;  // log lines written by the runner, which checks must not match
+    // The log is read as it grows, for the texts the script's log checks ask about: the game keeps only
+    // its recent lines, and a check may ask about a line of long ago.
+    std::map<std::string, std::optional<std::string>> logMatches_;  // text -> first game line holding it
+    uint64_t logRead_ = 0;                                          // number of the next line to read
+    std::vector<uint64_t> ownLines_;  // numbers of the lines the runner wrote, which checks must not match
     std::string failure_;
 };
 

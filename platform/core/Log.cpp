@@ -13,6 +13,7 @@ struct LogState {
     std::ofstream file;
     std::function<std::string()> prefix;
     std::vector<LogLine> history;
+    uint64_t count = 0;
     std::vector<LogCapture*> captures;
 };
 
@@ -42,7 +43,11 @@ void Log(LogLevel level, std::string_view message) {
     line += message;
     if (s.toStderr) std::cerr << line << '\n';
     if (s.file.is_open()) s.file << line << '\n' << std::flush;
+    // Dropping half at once keeps the cost per line constant.
+    if (s.history.size() >= 2 * kLogHistoryLines)
+        s.history.erase(s.history.begin(), s.history.begin() + static_cast<std::ptrdiff_t>(kLogHistoryLines));
     s.history.push_back({level, std::string(message)});
+    ++s.count;
     for (LogCapture* c : s.captures) c->lines_.push_back({level, std::string(message)});
 }
 
@@ -57,6 +62,7 @@ bool SetLogFile(const std::string& path) {
 void SetLogToStderr(bool on) { State().toStderr = on; }
 void SetLogPrefix(std::function<std::string()> prefix) { State().prefix = std::move(prefix); }
 const std::vector<LogLine>& LogHistory() { return State().history; }
+uint64_t LogLineCount() { return State().count; }
 void ClearLogHistory() { State().history.clear(); }
 
 LogCapture::LogCapture() { State().captures.push_back(this); }

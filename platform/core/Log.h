@@ -1,5 +1,7 @@
 #pragma once
 // The engine's diagnostic log: standard error, the log file and any captures for tests.
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -35,9 +37,15 @@ void SetLogToStderr(bool on);
 /// Prefix for every line, e.g. the simulated clock; empty by default.
 void SetLogPrefix(std::function<std::string()> prefix);
 
-/// Every line logged since the process started (the headless driver's `expect-log` reads it).
+/// The recent lines, oldest first: at least the last kLogHistoryLines (fewer after ClearLogHistory),
+/// so a long run's memory stays flat. Readers that must see every line follow LogLineCount.
 const std::vector<LogLine>& LogHistory();
-/// Forgets the history (a fresh engine starts clean).
+/// Lines kept in LogHistory at the least (it holds up to twice as many before dropping the oldest).
+inline constexpr size_t kLogHistoryLines = 2000;
+/// Lines logged since the process started; the history's first line is number LogLineCount() -
+/// LogHistory().size() (counting from 0).
+uint64_t LogLineCount();
+/// Forgets the history (a fresh engine starts clean); the count goes on.
 void ClearLogHistory();
 
 /// Records every line logged while it lives; for tests.

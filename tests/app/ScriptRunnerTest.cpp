@@ -123,6 +123,27 @@ TEST_F(ScriptRunnerTest, LogChecksNeverMatchTheScriptsOwnEcho) {
     EXPECT_EQ(echoes, 1);
 }
 
+TEST_F(ScriptRunnerTest, LogChecksSeeLinesOfLongAgoWhileTheHistoryStaysBounded) {
+    LogInfo("an early line");
+    LogWarning("the early warning");
+    for (size_t i = 0; i < 3 * kLogHistoryLines; ++i) LogInfo("line " + std::to_string(i));
+    EXPECT_LE(LogHistory().size(), 2 * kLogHistoryLines);
+    EXPECT_EQ(LogHistory().back().text, "line " + std::to_string(3 * kLogHistoryLines - 1));
+    // A runner that starts now sees only what is kept; one that reads as the log grows sees it all.
+    EXPECT_EQ(Run("expect-log \"an early line\"\n"), 1);
+    ScriptError error;
+    ScriptRunner runner(*ParseScript("wait 1\nexpect-log \"marker 5\"\nexpect-no-log \"marker 9\"\n", "t.mms", &error));
+    HeadlessDriver driver(engine, 60);
+    LogInfo("marker 5");
+    const uint64_t before = LogLineCount();
+    for (size_t i = 0; i < 3 * kLogHistoryLines; ++i) {
+        LogInfo("filler " + std::to_string(i));
+        if (i % 500 == 0) runner.Advance();  // a frame now and then reads what came
+    }
+    EXPECT_EQ(LogLineCount(), before + 3 * kLogHistoryLines + 1);  // and the echo of "wait 1"
+    EXPECT_EQ(driver.Run(&runner, std::nullopt), 0) << runner.failure();
+}
+
 TEST_F(ScriptRunnerTest, WaitsCostExactlyTheirSimulatedTime) {
     EXPECT_EQ(Run("wait 0.5\n"), 0) << failure;
     EXPECT_EQ(engine.clock().frameCount, 30);
