@@ -39,7 +39,7 @@ std::shared_ptr<AudioClip> ToneFromJson(const std::string& text, const std::stri
     Json j;
     try {
         j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // also a number too large for a double
         throw ContentError(path + ": not valid JSON (" + e.what() + ")");
     }
     ReadContext ctx;

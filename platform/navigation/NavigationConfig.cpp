@@ -50,7 +50,7 @@ NavigationConfig NavigationConfig::LoadFile(const std::filesystem::path& file, c
     Json j;
     try {
         j = Json::parse(*text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // also a number too large for a double
         throw ContentError(name + ": not valid JSON (" + e.what() + ")");
     }
     return FromJson(j, name);

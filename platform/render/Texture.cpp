@@ -133,7 +133,7 @@ std::shared_ptr<Texture> Texture::Generate(const std::string& recipeJson, const 
     Json j;
     try {
         j = Json::parse(recipeJson);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // also a number too large for a double
         throw ContentError(where + ": not valid JSON (" + e.what() + ")");
     }
     ReadContext ctx;

@@ -18,7 +18,7 @@ inline std::string PrettyJson(const Json& value) { return value.dump(4); }
 inline std::optional<Json> ParseJson(std::string_view text, std::string* error = nullptr) {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // parse_error, or out_of_range for a number too large
         if (error) *error = e.what();
         return std::nullopt;
     }

@@ -44,7 +44,7 @@ std::shared_ptr<Sprite> SpriteFromJson(const std::string& text, const std::strin
     Json j;
     try {
         j = Json::parse(text);
-    } catch (const Json::parse_error& e) {
+    } catch (const Json::exception& e) {  // also a number too large for a double
         throw ContentError(path + ": not valid JSON (" + e.what() + ")");
     }
     ReadContext ctx;
