@@ -60,7 +60,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadsOrNames(kPath, [] { mm::Sprite::LoadAsset(kPath); });
     LoadsOrNames(kPath, [] { Adq::DataHandler::LoadAsset(kPath); });
     LoadsOrNames(kPath, [] { mm::AdsMediationConfig::Load(kPath); });
-    LoadsOrNames("config/layers.json", [] { mm::ReadLayerNames(mm::LoadContentJson(kPath), "config/layers.json"); });
+    mm::Json layers;
+    LoadsOrNames(kPath, [&] { layers = mm::LoadContentJson(kPath); });  // the parse names the file itself
+    LoadsOrNames("config/layers.json", [&] { mm::ReadLayerNames(layers, "config/layers.json"); });
     LoadsOrNames("config/physics.json", [] { mm::PhysicsSettings::LoadFile(root / kPath, "config/physics.json"); });
     LoadsOrNames("config/navigation.json", [] { mm::NavigationConfig::LoadFile(root / kPath, "config/navigation.json"); });
     LoadsOrNames("scenes/build.json", [] { mm::LoadBuildList(); });

@@ -6,13 +6,16 @@
 #include <string>
 
 #include "FuzzSupport.h"
+#include "ads/Register.h"
 #include "ads/VKR_CrossPromotion.h"
 #include "platform/core/Content.h"
 #include "platform/core/Log.h"
+#include "platform/core/Reflection.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path list = [] {
         mm::SetLogToStderr(false);
+        Adq::RegisterTypes(mm::Types());  // the developer names
         const std::filesystem::path content = fuzz::CopyOfContent();
         mm::SetContentRoot(content);
         const std::filesystem::path developers = content / "resources/CrossPromotion/Developers";
@@ -26,6 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     strip.Developr = Developers::Orvane;
     strip.GetGames();
     fuzz::Check(VKR_CrossPromotion::Initialized, "the list counts as loaded, whatever it held");
+    fuzz::Check(!strip.DeveloperFile.empty() || size == 0, "the list was found and read");
     mm::ClearLogHistory();
     return 0;
 }
