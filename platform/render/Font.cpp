@@ -15,17 +15,27 @@ namespace {
 // arrows, triangles of drop-downs).
 constexpr std::pair<int, int> kRanges[] = {{32, 224}, {0x2013, 2}, {0x2022, 1}, {0x2026, 1}, {0x2190, 4}, {0x25B2, 1}, {0x25BC, 1}};
 
+// Icons of the Font Awesome face baked beside the text, by their code points in its private area: check,
+// close, lock, star, heart, clock, refresh, play, pause, fast-forward, back and forward arrows and
+// chevrons, volume off and on, home, question, tint (water), fire, cart, gift, banknote (coins), bomb,
+// warning, trophy.
+constexpr int kIcons[] = {0xF00C, 0xF00D, 0xF023, 0xF005, 0xF004, 0xF017, 0xF021, 0xF04B, 0xF04C, 0xF050,
+                          0xF060, 0xF061, 0xF053, 0xF054, 0xF026, 0xF028, 0xF015, 0xF128, 0xF043, 0xF06D,
+                          0xF07A, 0xF06B, 0xF0D6, 0xF1E2, 0xF071, 0xF091};
+
 std::vector<unsigned char> ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     if (!in) return {};
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
 
-// The folders searched for the DejaVu faces: $MECHMORPH_FONT_DIR, then the system's fonts-dejavu-core.
+// The folders searched for the DejaVu faces and the icon face: $MECHMORPH_FONT_DIR, then the system's
+// fonts-dejavu-core and fonts-font-awesome.
 std::vector<std::filesystem::path> FontFolders() {
     std::vector<std::filesystem::path> out;
     if (const char* dir = std::getenv("MECHMORPH_FONT_DIR"); dir && *dir) out.emplace_back(dir);
     out.emplace_back("/usr/share/fonts/truetype/dejavu");
+    out.emplace_back("/usr/share/fonts/truetype/font-awesome");
     return out;
 }
 
@@ -44,10 +54,12 @@ uint32_t NextCodepoint(std::string_view s, size_t& i) {
     return cp;
 }
 
-bool FontAtlas::Build(const std::vector<unsigned char>& ttf, int pixelHeight) {
+bool FontAtlas::Build(const std::vector<unsigned char>& ttf, const std::vector<unsigned char>& icons, int pixelHeight) {
     stbtt_fontinfo info;
     if (ttf.empty() || !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) return false;
-    const int side = pixelHeight <= 24 ? 256 : pixelHeight <= 48 ? 512 : pixelHeight <= 96 ? 1024 : 2048;
+    // A size step of headroom for the icons.
+    const int room = pixelHeight + pixelHeight / 4;
+    const int side = room <= 24 ? 256 : room <= 48 ? 512 : room <= 96 ? 1024 : 2048;
     std::vector<unsigned char> alpha(static_cast<size_t>(side) * side);
     stbtt_pack_context pack;
     if (!stbtt_PackBegin(&pack, alpha.data(), side, side, 0, 1, nullptr)) return false;
@@ -67,6 +79,19 @@ bool FontAtlas::Build(const std::vector<unsigned char>& ttf, int pixelHeight) {
         offset += static_cast<size_t>(count);
     }
     stbtt_PackFontRanges(&pack, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size()));
+    // Icons sit on the text's baseline at the text's size; a missing icon face leaves them out ('?').
+    std::vector<stbtt_packedchar> iconPacked(std::size(kIcons));
+    stbtt_fontinfo iconInfo;
+    const bool haveIcons =
+        !icons.empty() && stbtt_InitFont(&iconInfo, icons.data(), stbtt_GetFontOffsetForIndex(icons.data(), 0));
+    if (haveIcons) {
+        stbtt_pack_range r{};
+        r.font_size = static_cast<float>(pixelHeight) * 0.9f;
+        r.array_of_unicode_codepoints = const_cast<int*>(kIcons);
+        r.num_chars = static_cast<int>(std::size(kIcons));
+        r.chardata_for_range = iconPacked.data();
+        stbtt_PackFontRanges(&pack, icons.data(), 0, &r, 1);
+    }
     stbtt_PackEnd(&pack);
 
     const float scale = stbtt_ScaleForPixelHeight(&info, static_cast<float>(pixelHeight));
@@ -75,23 +100,27 @@ bool FontAtlas::Build(const std::vector<unsigned char>& ttf, int pixelHeight) {
     ascent_ = static_cast<float>(ascent) * scale;
     lineHeight_ = static_cast<float>(ascent - descent + gap) * scale;
 
+    // stb measures y downwards from the baseline; glyph quads here go upwards.
+    auto glyphOf = [side](const stbtt_packedchar& p) {
+        return Glyph{p.xoff,
+                     -p.yoff2,
+                     p.xoff2,
+                     -p.yoff,
+                     static_cast<float>(p.x0) / side,
+                     static_cast<float>(p.y1) / side,
+                     static_cast<float>(p.x1) / side,
+                     static_cast<float>(p.y0) / side,
+                     p.xadvance};
+    };
     offset = 0;
     for (auto [first, count] : kRanges) {
-        for (int k = 0; k < count; ++k) {
-            const stbtt_packedchar& p = packed[offset + static_cast<size_t>(k)];
-            // stb measures y downwards from the baseline; glyph quads here go upwards.
-            glyphs_[static_cast<uint32_t>(first + k)] = {p.xoff,
-                                                         -p.yoff2,
-                                                         p.xoff2,
-                                                         -p.yoff,
-                                                         static_cast<float>(p.x0) / side,
-                                                         static_cast<float>(p.y1) / side,
-                                                         static_cast<float>(p.x1) / side,
-                                                         static_cast<float>(p.y0) / side,
-                                                         p.xadvance};
-        }
+        for (int k = 0; k < count; ++k)
+            glyphs_[static_cast<uint32_t>(first + k)] = glyphOf(packed[offset + static_cast<size_t>(k)]);
         offset += static_cast<size_t>(count);
     }
+    if (haveIcons)
+        for (size_t k = 0; k < std::size(kIcons); ++k)
+            glyphs_[static_cast<uint32_t>(kIcons[k])] = glyphOf(iconPacked[k]);
     // The atlas rows run top-down as GL rows bottom-up: the v coordinates above already account for it.
     glGenTextures(1, &texture_);
     glBindTexture(GL_TEXTURE_2D, texture_);
@@ -137,6 +166,7 @@ bool Fonts::Load(std::string* error) {
     for (const auto& folder : FontFolders()) {
         if (regular_.empty()) regular_ = ReadFile(folder / "DejaVuSans.ttf");
         if (bold_.empty()) bold_ = ReadFile(folder / "DejaVuSans-Bold.ttf");
+        if (icons_.empty()) icons_ = ReadFile(folder / "fontawesome-webfont.ttf");
     }
     if (regular_.empty() && bold_.empty()) {
         if (error) *error = "DejaVuSans.ttf not found (install fonts-dejavu-core or set MECHMORPH_FONT_DIR)";
@@ -153,7 +183,7 @@ const FontAtlas* Fonts::Get(bool bold, int pixelHeight) {
     auto& slot = atlases_[{bold, pixelHeight}];
     if (!slot) {
         slot = std::make_unique<FontAtlas>();
-        if (!slot->Build(bold ? bold_ : regular_, pixelHeight)) slot.reset();
+        if (!slot->Build(bold ? bold_ : regular_, icons_, pixelHeight)) slot.reset();
     }
     return slot.get();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Fonts for UI text: DejaVu Sans (regular and bold) rasterised with stb_truetype into one atlas per
-// face and pixel size, covering Latin-1 and a few symbols. Text is laid out in screen pixels.
+// face and pixel size, covering Latin-1, a few symbols and the game's icons from Font Awesome (its code
+// points U+F000 and up; see kIcons in Font.cpp). Text is laid out in screen pixels.
 #include <map>
 #include <memory>
 #include <string>
@@ -21,8 +22,9 @@ struct PlacedGlyph {
 /// A face at one pixel size.
 class FontAtlas {
 public:
-    /// Rasterises the font file's bytes at `pixelHeight`; false when the bytes are not a font.
-    bool Build(const std::vector<unsigned char>& ttf, int pixelHeight);
+    /// Rasterises the font file's bytes at `pixelHeight`, with the icons of the icon face's bytes (none
+    /// when empty); false when the text bytes are not a font.
+    bool Build(const std::vector<unsigned char>& ttf, const std::vector<unsigned char>& icons, int pixelHeight);
     ~FontAtlas();
     /// The GL texture (alpha in its red channel, shown as white with that alpha).
     GLuint texture() const { return texture_; }
@@ -55,7 +57,7 @@ public:
     const FontAtlas* Get(bool bold, int pixelHeight);
 
 private:
-    std::vector<unsigned char> regular_, bold_;
+    std::vector<unsigned char> regular_, bold_, icons_;
     std::map<std::pair<bool, int>, std::unique_ptr<FontAtlas>> atlases_;
 };
 

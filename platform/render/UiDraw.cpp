@@ -63,6 +63,29 @@ std::shared_ptr<Texture> SpriteTexture(const Sprite& sprite) {
     }
 }
 
+// A glyph sprite: its character as large as fits in the rectangle, centred, in one colour.
+void DrawGlyphSprite(GlCore& core, Fonts& fonts, const Sprite& sprite, const Rect& r, Color color) {
+    if (color.a <= 0) return;
+    const float side = std::min(r.width, r.height);
+    const FontAtlas* font = fonts.Get(false, static_cast<int>(std::lround(side)));
+    if (!font || side <= 0) return;
+    std::vector<PlacedGlyph> glyphs;
+    font->Place(sprite.glyph, 0, 0, glyphs);
+    if (glyphs.empty()) return;
+    // Centre the glyphs' own box (not the line's) in the rectangle, shrunk to fit.
+    float x0 = glyphs[0].x0, y0 = glyphs[0].y0, x1 = glyphs[0].x1, y1 = glyphs[0].y1;
+    for (const PlacedGlyph& g : glyphs) {
+        x0 = std::min(x0, g.x0), y0 = std::min(y0, g.y0), x1 = std::max(x1, g.x1), y1 = std::max(y1, g.y1);
+    }
+    const float k = std::min(1.0f, std::min(r.width / std::max(1.0f, x1 - x0), r.height / std::max(1.0f, y1 - y0)));
+    const float ox = r.x + (r.width - (x1 - x0) * k) / 2 - x0 * k, oy = r.y + (r.height - (y1 - y0) * k) / 2 - y0 * k;
+    for (const PlacedGlyph& g : glyphs)
+        core.BatchQuad(font->texture(), UiVert({ox + g.x0 * k, oy + g.y0 * k}, {g.u0, g.v0}, color),
+                        UiVert({ox + g.x1 * k, oy + g.y0 * k}, {g.u1, g.v0}, color),
+                        UiVert({ox + g.x1 * k, oy + g.y1 * k}, {g.u1, g.v1}, color),
+                        UiVert({ox + g.x0 * k, oy + g.y1 * k}, {g.u0, g.v1}, color));
+}
+
 }  // namespace
 
 void GlRenderer::DrawUi(Vector2 screen) {
@@ -143,6 +166,10 @@ void GlRenderer::DrawImage(Image& image, Rect r, float scale) {
     if (color.a <= 0 || r.width <= 0 || r.height <= 0) return;
     const Sprite* sprite = image.activeSprite().get();
     GLuint tex = core_.white();
+    if (sprite && sprite->kind == SpriteKind::Glyph) {
+        if (fontsLoaded_) DrawGlyphSprite(core_, fonts_, *sprite, r, color * sprite->color);
+        return;
+    }
     if (sprite) {
         if (sprite->kind == SpriteKind::Solid)
             color = color * sprite->color;
@@ -196,11 +223,21 @@ void GlRenderer::DrawText(Text& text, const Rect& rect, float scale, float overs
         font->Place(lines[i], std::round(at.x), std::round(at.baseline), glyphs);
     }
     const float k = 1 / oversample;
-    for (const PlacedGlyph& g : glyphs)
-        core_.BatchQuad(font->texture(), UiVert({g.x0 * k, g.y0 * k}, {g.u0, g.v0}, color),
-                        UiVert({g.x1 * k, g.y0 * k}, {g.u1, g.v0}, color),
-                        UiVert({g.x1 * k, g.y1 * k}, {g.u1, g.v1}, color),
-                        UiVert({g.x0 * k, g.y1 * k}, {g.u0, g.v1}, color));
+    auto batch = [&](Vector2 offset, Color c) {
+        for (const PlacedGlyph& g : glyphs)
+            core_.BatchQuad(font->texture(), UiVert({g.x0 * k + offset.x, g.y0 * k + offset.y}, {g.u0, g.v0}, c),
+                            UiVert({g.x1 * k + offset.x, g.y0 * k + offset.y}, {g.u1, g.v0}, c),
+                            UiVert({g.x1 * k + offset.x, g.y1 * k + offset.y}, {g.u1, g.v1}, c),
+                            UiVert({g.x0 * k + offset.x, g.y1 * k + offset.y}, {g.u0, g.v1}, c));
+    };
+    // Light text on the screen stands on whatever the camera shows behind it (sky, buildings, roads):
+    // a soft dark shadow below and to the right keeps it readable everywhere. It shares the glyphs' batch.
+    const float luminance = 0.299f * color.r + 0.587f * color.g + 0.114f * color.b;
+    if (oversample == 1 && luminance > 0.55f) {
+        const float d = std::max(1.0f, std::round(static_cast<float>(text.fontSize) * scale / 14));
+        batch({d, -d}, Color(0, 0, 0, 0.55f * color.a));
+    }
+    batch({0, 0}, color);
 }
 
 }  // namespace mm::render

@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Dropdown.h"
+#include "platform/ui/FillTint.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -35,6 +36,7 @@ void RegisterTypes(TypeRegistry& registry) {
     registry.Register<Slider>("Slider");
     registry.Register<Dropdown>("Dropdown");
     registry.Register<ScrollRect>("ScrollRect");
+    registry.Register<FillTint>("FillTint");
 }
 
 }  // namespace mm::ui

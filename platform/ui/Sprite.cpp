@@ -59,9 +59,17 @@ std::shared_ptr<Sprite> SpriteFromJson(const std::string& text, const std::strin
             const ReadContext at = ctx.Child(key);
             if (!value.is_string() || !value.get<std::string>().ends_with(".png")) at.Fail("a picture is the path of a .png under content");
             sprite->picture = value.get<std::string>();
+        } else if (key == "glyph") {
+            if (!value.is_string() || value.get<std::string>().empty()) ctx.Child(key).Fail("a glyph is a string of one character");
+            sprite->glyph = value.get<std::string>();
         } else {
-            ctx.Child(key).Fail("unknown key \"" + key + "\" (a sprite has color and size, or picture; and border)");
+            ctx.Child(key).Fail("unknown key \"" + key + "\" (a sprite has color and size, or picture, or glyph and color; and border)");
         }
+    }
+    if (!sprite->glyph.empty()) {
+        if (j.contains("picture") || j.contains("border")) ctx.Child("glyph").Fail("a glyph sprite has no picture and no border");
+        sprite->kind = SpriteKind::Glyph;
+        if (!j.contains("size")) sprite->size = {64, 64};
     }
     if (!sprite->picture.empty()) {
         const ReadContext at = ctx.Child("picture");

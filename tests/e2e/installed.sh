@@ -31,7 +31,7 @@ if command -v dpkg-shlibdeps >/dev/null; then
   (cd "$work" && cpack -G DEB -B "$work/package" --config "$build/CPackConfig.cmake" >/dev/null)
   deb=$(ls "$work"/package/mechmorph_*.deb)
   depends=$(dpkg-deb -f "$deb" Depends)
-  for lib in libsdl2 libbullet librecast fonts-dejavu-core; do
+  for lib in libsdl2 libbullet librecast fonts-dejavu-core fonts-font-awesome; do
     case "$depends" in *"$lib"*) ;; *) echo "installed.sh: the package does not depend on $lib: $depends" >&2; exit 1 ;; esac
   done
   dpkg-deb -c "$deb" | grep "usr/share/mechmorph/scenes/build.json" >/dev/null || { echo "installed.sh: no content in the package" >&2; exit 1; }

@@ -1,5 +1,5 @@
 // Sprite files: PNG pictures by their header, JSON solid sprites, JSON pictures with a border for
-// slicing, and refused paths and values.
+// slicing, glyph sprites (icons of the UI font), and refused paths and values.
 #include <fstream>
 
 #include "platform/core/Content.h"
@@ -71,6 +71,17 @@ TEST_F(SpriteTest, JsonSpritesNameAPictureAndABorder) {
     EXPECT_FALSE(plain->hasBorder());
 }
 
+TEST_F(SpriteTest, GlyphSpritesShowOneCharacterInTheirColour) {
+    Write("textures/lock.json", "{ \"glyph\": \"\\uf023\", \"color\": \"#ffcc00\" }");
+    auto lock = Sprite::LoadAsset("textures/lock.json");
+    EXPECT_EQ(lock->kind, SpriteKind::Glyph);
+    EXPECT_EQ(lock->glyph, "\xef\x80\xa3") << "U+F023 in UTF-8";
+    EXPECT_FLOAT_EQ(lock->color.g, 0.8f);
+    EXPECT_EQ(lock->size, Vector2(64, 64)) << "a default size for layout";
+    Write("textures/star.json", R"({ "glyph": "*", "size": [20, 10] })");
+    EXPECT_EQ(Sprite::LoadAsset("textures/star.json")->size, Vector2(20, 10));
+}
+
 TEST_F(SpriteTest, BadSpritesAreContentErrorsThatNameThePath) {
     Write("textures/fake.png", "GIF89a, not a picture we take");
     Write("textures/odd.json", R"({ "colour": "#fff" })");
@@ -84,6 +95,8 @@ TEST_F(SpriteTest, BadSpritesAreContentErrorsThatNameThePath) {
     Write("textures/gif.json", R"({ "picture": "textures/panel.gif" })");
     Write("textures/sized.json", R"({ "picture": "textures/panel.png", "size": [4, 4] })");
     Write("textures/escape.json", R"({ "picture": "../panel.png" })");
+    Write("textures/noglyph.json", R"({ "glyph": "" })");
+    Write("textures/glyphpicture.json", R"({ "glyph": "x", "picture": "textures/panel.png" })");
     struct Case {
         const char* path;
         const char* why;
@@ -103,6 +116,8 @@ TEST_F(SpriteTest, BadSpritesAreContentErrorsThatNameThePath) {
         {"textures/gif.json", "textures/gif.json:/picture: a picture is the path of a .png"},
         {"textures/sized.json", "textures/sized.json:/picture: a picture sprite takes its size from the picture"},
         {"textures/escape.json", "leaves the content folder"},
+        {"textures/noglyph.json", "textures/noglyph.json:/glyph: a glyph is a string of one character"},
+        {"textures/glyphpicture.json", "textures/glyphpicture.json:/glyph: a glyph sprite has no picture"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
