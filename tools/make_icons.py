@@ -1,10 +1,15 @@
 #!/usr/bin/env python3
 """Writes the game's desktop icon in the sizes the freedesktop icon theme expects: a robot's head with
-glowing eyes on a rounded orange tile. Run from the repository root:
+glowing eyes on a rounded orange tile; and the promotion screen's bundled picture, shown until the
+promotion service sends one: the same head on a night-blue field with a glowing horizon, and the
+head alone for the promotion icon of the menus. Run from the
+repository root:
 
     python3 tools/make_icons.py
 
-The output (packaging/icons/<size>x<size>/mechmorph.png) is committed; installing the game copies it."""
+The output (packaging/icons/<size>x<size>/mechmorph.png and DefaultInterstitial.png and DefaultIcon.png in
+content/resources/CrossPromotion/Promotion) is committed; installing the game
+copies the icons."""
 import os
 
 from make_render_textures import write_png
@@ -65,7 +70,27 @@ def pixel_for(size):
     return pixel
 
 
+PROMO = (640, 360)
+PROMO_OUT = os.path.join("content", "resources", "CrossPromotion", "Promotion", "DefaultInterstitial.png")
+
+
+def promotion_pixel(x, y):
+    w, h = PROMO
+    side = 200  # the head's tile, pixels
+    u, v = (x + 0.5 - (w - side) / 2) / side, (y + 0.5 - 60) / side
+    if 0 <= u <= 1 and 0 <= v <= 1:
+        c = colour_at(u, v)
+        if c is not None:
+            return c + (255,)
+    t = y / h
+    glow = max(0.0, 1.0 - abs(t - 0.78) * 6)  # the horizon
+    stripe = 10 if (x + y) // 24 % 2 == 0 else 0
+    return (int(14 + 60 * glow + stripe), int(24 + 40 * glow + stripe), int(46 + 30 * t + stripe), 255)
+
+
 def main():
+    write_png(PROMO_OUT, PROMO[0], PROMO[1], promotion_pixel)
+    write_png(os.path.join(os.path.dirname(PROMO_OUT), "DefaultIcon.png"), 128, 128, pixel_for(128))
     for size in SIZES:
         folder = os.path.join(OUT, f"{size}x{size}")
         os.makedirs(folder, exist_ok=True)

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Writes the small PNG pictures of content/textures that are drawn from files rather than recipes:
-the health-bar strip (red to green) and a panel plate. Run from the repository root; the output is
+the health-bar strip (red to green), a panel plate, the rounded face of UI panels and buttons (white,
+tinted by each image; drawn sliced so the corners keep their size) and the red glow at the screen's
+edge that flashes when the player is hit. Run from the repository root; the output is
 committed, so the game never runs this."""
 import struct
 import zlib
@@ -40,6 +42,29 @@ def plate(x, y):
     return (v, v, min(255, v + 12), 255)
 
 
+ROUND = 48      # side of the rounded face, pixels
+RADIUS = 14     # its corner radius
+EDGE = 64       # side of the hit glow
+
+
+def rounded(x, y):
+    # Distance outside the rounded rectangle, sampled at the pixel's centre; one pixel of soft edge.
+    cx = min(max(x + 0.5, RADIUS), ROUND - RADIUS)
+    cy = min(max(y + 0.5, RADIUS), ROUND - RADIUS)
+    d = ((x + 0.5 - cx) ** 2 + (y + 0.5 - cy) ** 2) ** 0.5 - RADIUS
+    a = max(0.0, min(1.0, 0.5 - d))
+    return (255, 255, 255, int(round(255 * a)))
+
+
+def hit_edge(x, y):
+    # Strongest at the border, gone a third of the way in.
+    edge = min(x + 0.5, y + 0.5, EDGE - x - 0.5, EDGE - y - 0.5) / (EDGE / 3)
+    a = max(0.0, 1.0 - edge) ** 2
+    return (255, 30, 20, int(round(220 * a)))
+
+
 if __name__ == "__main__":
+    write_png("content/textures/ui/Rounded.png", ROUND, ROUND, rounded)
+    write_png("content/textures/ui/HitEdge.png", EDGE, EDGE, hit_edge)
     write_png("content/textures/HealthBar.png", 128, 16, health)
     write_png("content/textures/MetalPlate.png", 64, 64, plate)
