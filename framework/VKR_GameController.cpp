@@ -31,6 +31,9 @@ constexpr int kTargetFrameRate = 300;
 constexpr int kEffectsPriority = 128;
 // The countdown turns red and its sound plays over the last seconds.
 constexpr float kCountDownSeconds = 15;
+// The game-over reason of a level lost by time (0 is a destroyed form, 1 a fall into water): the loss
+// screen names the cause.
+constexpr int kTimeUpReason = 2;
 // Real seconds the result screen plays before the game freezes.
 constexpr float kResultSeconds = 1.25f;
 
@@ -194,7 +197,7 @@ void VKR_GameController::GameTimer() {
     }
     if (LevelTime == 0 && gm.GameStatus != kLost && gm.Objectives >= 1) {
         Hide(SFX_Elements.CountDown);
-        gm.GameLoose(0);
+        gm.GameLoose(kTimeUpReason);
     }
 }
 

@@ -95,11 +95,23 @@ void GamePlayManager::SpawnPlayer() {
 
 void GamePlayManager::CutSceneWork() {
     cutSceneObj->SetActive(true);
-    StartCoroutine(CloseScene());
+    cutScenePlaying_ = true;
+    closing_ = StartCoroutine(CloseScene());
 }
 
 Routine GamePlayManager::CloseScene() {
     co_await WaitForSeconds(kCutSceneSeconds);
+    EndCutScene();
+}
+
+void GamePlayManager::SkipCutScene() {
+    if (!cutScenePlaying_) return;
+    StopCoroutine(closing_);
+    EndCutScene();
+}
+
+void GamePlayManager::EndCutScene() {
+    cutScenePlaying_ = false;
     Settings().SetInt(kCutSceneKey, 1);
     cutSceneObj->SetActive(false);
     StartPlay();
@@ -137,5 +149,6 @@ void GamePlayManager::Describe(TypeInfo<GamePlayManager>& t) {
         .Field("robotCam", &GamePlayManager::robotCam);
     t.Op("SpawnPlayer", &GamePlayManager::SpawnPlayer)
         .Op("CutSceneWork", &GamePlayManager::CutSceneWork)
-        .Op("CloseScene", &GamePlayManager::CloseScene);
+        .Op("CloseScene", &GamePlayManager::CloseScene)
+        .Op("SkipCutScene", &GamePlayManager::SkipCutScene);
 }

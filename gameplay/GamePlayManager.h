@@ -53,10 +53,18 @@ public:
     void CutSceneWork();
     /// Ends the intro after kCutSceneSeconds and starts play.
     mm::Routine CloseScene();
+    /// The intro's Skip button: ends the intro at once as if it had run to its end (it counts as
+    /// seen); nothing happens when no intro plays.
+    void SkipCutScene();
 
     static void Describe(mm::TypeInfo<GamePlayManager>& t);
 
 private:
     /// Shows the gameplay UI, the minimap and the robot camera, and starts the waves.
     void StartPlay();
+    /// The end of the intro: remembered as seen, hidden, play starts.
+    void EndCutScene();
+
+    mm::RoutineHandle closing_;  // the running CloseScene, stopped by a skip
+    bool cutScenePlaying_ = false;
 };

@@ -19,6 +19,9 @@ void Take(GameObject& pickup) {
     pickup.SetActive(false);
     Destroy(&pickup);
 }
+
+// The level is lost with the game-over reason of this index: the loss screen names water as the cause.
+constexpr int kFellIntoWater = 1;
 }  // namespace
 
 void WaterCollision::OnTriggerEnter(Collider& other) {
@@ -26,7 +29,7 @@ void WaterCollision::OnTriggerEnter(Collider& other) {
     if (touched->CompareTag("Water")) {
         // Several colliders of the form reach the water one after the other; the level is lost once.
         GameManager& gm = GameManager::Instance();
-        if (gm.GameStatus != "Loose") gm.GameLoose(0);
+        if (gm.GameStatus != "Loose") gm.GameLoose(kFellIntoWater);
     } else if (touched->CompareTag("Coin")) {
         if (!touched->activeInHierarchy()) return;
         GameManager::Instance().coinsCount = SaturatingAdd(GameManager::Instance().coinsCount, 1);

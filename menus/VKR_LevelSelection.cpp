@@ -20,6 +20,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
 
 void VKR_LevelSelection::Start() {
     FillBar->SetFillAmount(0);
@@ -28,6 +29,9 @@ void VKR_LevelSelection::Start() {
     mm::menus::SetShown(LoadingScreen, false);
     if (!GameManager::Instance().Initialized) InitializeGame();
     CacheButtons();
+    // Buttons past the last playable level never open: they are not shown at all.
+    for (size_t i = 0; i < LevelButtons.size(); ++i)
+        if (static_cast<int>(i) >= PlayableLevels) LevelButtons[i]->gameObject()->SetActive(false);
     GameManager& session = GameManager::Instance();
     if (!session.inLevel) {
         VKR_AdsManager::ShowInterstitial(SequenceID);
@@ -99,6 +103,29 @@ void VKR_LevelSelection::LevelsInit() {
             open = 0;
     }
     for (size_t i = 0; i < LevelButtons.size(); ++i) LevelButtons[i]->interactable = static_cast<int>(i) < open;
+    ShowChoice();
+}
+
+void VKR_LevelSelection::ShowChoice() {
+    const GameManager& session = GameManager::Instance();
+    const bool modes[] = {session.survivalMode, session.busMode, session.robotMode, session.warMode};
+    const SaveData& save = *SaveData::Instance;
+    const int counters[] = {save.Level, save.LevelBus, save.LevelRobot, save.LevelWar};
+    int chosen = -1;
+    for (int m = 0; m < 4 && chosen < 0; ++m)
+        if (modes[m]) chosen = m;
+    for (size_t m = 0; m < modeFaces.size(); ++m)
+        if (mm::Image* face = modeFaces[m].Get()) face->color = static_cast<int>(m) == chosen ? chosenModeColor : modeColor;
+    if (ModeHint.Alive()) ModeHint->SetActive(chosen < 0);
+    // A level below the mode's counter has been won: the counter rose past it.
+    const int won = chosen < 0 ? 0 : counters[chosen] - 1;
+    for (size_t i = 0; i < LevelButtons.size(); ++i) {
+        mm::Transform* badge = LevelButtons[i]->transform()->Find("Badge");
+        mm::Text* text = badge ? badge->gameObject()->GetComponent<mm::Text>() : nullptr;
+        if (!text) continue;
+        const bool open = LevelButtons[i]->interactable;
+        text->text = !open ? lockedBadge : static_cast<int>(i) < won ? wonBadge : std::string();
+    }
 }
 
 void VKR_LevelSelection::PlayLevel(int level) {
@@ -157,6 +184,12 @@ void VKR_LevelSelection::Describe(mm::TypeInfo<VKR_LevelSelection>& t) {
         .Field("PlayableLevels", &VKR_LevelSelection::PlayableLevels)
         .Field("LoadingScreen", &VKR_LevelSelection::LoadingScreen)
         .Field("FillBar", &VKR_LevelSelection::FillBar)
+        .Field("modeFaces", &VKR_LevelSelection::modeFaces)
+        .Field("modeColor", &VKR_LevelSelection::modeColor)
+        .Field("chosenModeColor", &VKR_LevelSelection::chosenModeColor)
+        .Field("ModeHint", &VKR_LevelSelection::ModeHint)
+        .Field("lockedBadge", &VKR_LevelSelection::lockedBadge)
+        .Field("wonBadge", &VKR_LevelSelection::wonBadge)
         .Field("ButtonClick", &VKR_LevelSelection::ButtonClick)
         .Field("SequenceID", &VKR_LevelSelection::SequenceID)
         .Field("LoadingSequence", &VKR_LevelSelection::LoadingSequence)

@@ -4,10 +4,12 @@
 // chosen mode's progress allows. Choosing a level records it and loads the next screen behind a loading
 // panel, optionally after an interstitial. On arrival from the main menu one interstitial is asked for.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "framework/Scenes.h"
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Routine.h"
 
@@ -36,6 +38,13 @@ public:
     int LoadingSequenceID = 0;                      ///< ad sequence of that interstitial
     std::vector<mm::Ref<mm::Button>> levelButtons;  ///< the level buttons, in any order
     mm::Ref<mm::RectTransform> contentRect;         ///< scroll content holding the level buttons
+    // How the screen shows the player's choice and progress (none of it changes what can be pressed):
+    std::vector<mm::Ref<mm::Image>> modeFaces;      ///< faces of the survival, bus, robot and war buttons
+    mm::Color modeColor = mm::Color::white();       ///< face of a mode that is not chosen
+    mm::Color chosenModeColor = mm::Color::white(); ///< face of the chosen mode
+    mm::Ref<mm::GameObject> ModeHint;               ///< asks for a mode; shown until one is chosen
+    std::string lockedBadge;                        ///< shown on a closed level's child "Badge" (a lock icon)
+    std::string wonBadge;                           ///< shown on an open level already won (a check icon)
 
     // ---- run-time ----
     std::vector<mm::Ref<mm::Button>> LevelButtons;  ///< the wired level buttons sorted by level number
@@ -73,6 +82,7 @@ private:
     void LevelsInit();
     void SelectMode(bool survival, bool bus, bool robot, bool war);
     void ScrollBack();
+    void ShowChoice();
 
     bool starting_ = false;  // the level-start sequence runs
 };

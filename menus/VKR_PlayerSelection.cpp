@@ -94,14 +94,18 @@ void VKR_PlayerSelection::GetPlayerInfo() {
 
     BuyBtn->transform()->GetChild(0)->gameObject()->RequireComponent<mm::Text>("Text for the price on BuyBtn").text =
         std::to_string(robot.Price);
+    if (mm::Text* name = NameText.Get()) name->text = robot.Name;
 
     if (Owned(c)) {
         robot.Locked = false;
         Selection_UI.PlayBtn->interactable = true;
+        Selection_UI.PlayBtn->gameObject()->SetActive(true);
         mm::menus::SetShown(BuyBtn, false);
     } else {
         robot.Locked = true;
         Selection_UI.PlayBtn->interactable = false;
+        // One of the two buttons at a time: the buy button takes the play button's place.
+        Selection_UI.PlayBtn->gameObject()->SetActive(false);
         BuyBtn->RequireComponent<mm::Button>("Button for VKR_PlayerSelection.BuyBtn").interactable =
             SaveData::Instance->Coins >= robot.Price;
         mm::menus::SetShown(BuyBtn, true);
@@ -174,6 +178,7 @@ void VKR_PlayerSelection::BackBtn() {
 
 void VKR_PlayerSelection::Describe(mm::TypeInfo<VKR_PlayerSelection>& t) {
     t.Field("BuyBtn", &VKR_PlayerSelection::BuyBtn)
+        .Field("NameText", &VKR_PlayerSelection::NameText)
         .Field("coins", &VKR_PlayerSelection::coins)
         .Field("players", &VKR_PlayerSelection::players)
         .Field("PreviousScene", &VKR_PlayerSelection::PreviousScene)

@@ -59,6 +59,7 @@ class VKR_PlayerSelection : public mm::Behaviour {
 public:
     // ---- design-time ----
     mm::Ref<mm::GameObject> BuyBtn;               ///< buy button (a Button); its first child's Text shows the price
+    mm::Ref<mm::Text> NameText;                   ///< shows the name of the robot on show (optional)
     mm::Ref<mm::Text> coins;                      ///< the coin balance
     mm::Ref<mm::GameObject> players;              ///< parent of the display models; hidden when play is pressed
     Scenes PreviousScene = Scenes::SplashScreen;  ///< opened by the back button

@@ -26,6 +26,9 @@ MATS = "materials"
 TEX = "textures"
 ICONS = TEX + "/icons"
 BUTTON_FACE = ICONS + "/ButtonRound.png"
+ROUNDED = "textures/ui/Rounded.json"      # rounded panel face (tools/make_render_textures.py)
+HIT_EDGE = "textures/ui/HitEdge.json"     # red glow at the screen's edges
+HIT_SOUND = "sounds/PlayerHit.wav"        # written by gen_robot_content.py
 PREFABS = "prefabs/gameplay"
 ANIM = "animation/gameplay"
 CLIPS = ANIM + "/clips"
@@ -178,11 +181,13 @@ def label(value, size=24):
 
 def button(name, anchor, pos, size, ops, color="#ffffff99", caption=None, sprite=None, extra=None, active=True):
     image = {"type": "Image", "color": color}
-    # Square buttons without a picture of their own are round action buttons.
-    sprite = sprite or (BUTTON_FACE if size[0] == size[1] else None)
-    if sprite:
-        image["sprite"] = sprite
+    # Square buttons without a picture of their own are round action buttons, the others rounded panels.
+    if sprite or size[0] == size[1]:
+        image["sprite"] = sprite or BUTTON_FACE
         image["preserveAspect"] = True
+    else:
+        image["sprite"] = ROUNDED
+        image["imageType"] = "Sliced"
     comps = [rect(anchor, anchor, pos, size), image]
     if ops is not None:
         comps.append({"type": "Button", "onClick": ops})
@@ -207,14 +212,21 @@ def stick(parent, name, anchor, pos, size=260, horizontal="Horizontal", vertical
 
 
 def health_bar(name, pos=(220, -40)):
-    back = ui(name + "Back", [rect((0, 1), (0, 1), pos, (364, 32)), {"type": "Image", "color": "#000000a0"}])
+    back = ui(name + "Back", [rect((0, 1), (0, 1), pos, (366, 34)),
+                              {"type": "Image", "color": "#0d1b2ab0", "sprite": ROUNDED, "imageType": "Sliced",
+                               "raycastTarget": False}])
     fill = ui(name, [rect((0, 1), (0, 1), pos, (360, 28)),
-                     {"type": "Image", "color": "#3ddc84", "imageType": "Filled", "fillMethod": "Horizontal"}])
+                     {"type": "Image", "color": "#3ddc84", "imageType": "Filled", "fillMethod": "Horizontal",
+                      "raycastTarget": False},
+                     {"type": "FillTint"}])
     return [back, fill]
 
 
 def damage_flash():
-    return ui("DamageFlash", [rect((0, 0), (1, 1)), {"type": "Image", "color": "#ff00004c", "raycastTarget": False}],
+    # Red glow along the screen's edges and a knock, played as the flash shows.
+    return ui("DamageFlash", [rect((0, 0), (1, 1)),
+                              {"type": "Image", "sprite": HIT_EDGE, "imageType": "Sliced", "raycastTarget": False},
+                              {"type": "AudioSource", "clip": HIT_SOUND, "playOnAwake": True}],
               active=False)
 
 
@@ -1353,7 +1365,8 @@ def gameplay_ui(robot_controls):
     ] + health_bar("HealthBar") + [damage_flash()], active=False)
     return ui(FORMS_UI, [rect((0, 0), (1, 1)), {"type": "Canvas", "sortingOrder": -1}], [
         ui("ScoreText", [rect((0, 1), (0, 1), (220, -90), (400, 40)), text("Score: 0/0", 28, align="MiddleLeft")]),
-        ui("GoalText", [rect((0, 1), (0, 1), (260, -128), (480, 32)), text("", 22, "#fdebd0", align="MiddleLeft")]),
+        # The goal line stays in the left column, clear of the objective in the centre.
+        ui("GoalText", [rect((0, 1), (0, 1), (190, -126), (340, 44)), text("", 18, "#fdebd0", align="MiddleLeft")]),
         ui("AnimText", [rect((0.5, 0.5), (0.5, 0.5), (0, 120), (300, 80)), text("0", 56, "#f4d03f")], active=False),
         stick(FORMS_UI, "Joystick", (0, 0), (200, 200), extra=[{"type": "CanvasGroup"}]),
         button("TransformBtn1", (1, 1), (-150, -62), (90, 90), [op("FormSwitch", "Transformation", "TransformOptionOne")],
@@ -1392,6 +1405,8 @@ def cut_scene():
             ui("Bar", [rect((0, 0), (1, 0), (0, 50), (0, 100)), {"type": "Image", "color": "#000000a0"}]),
             ui("Text", [rect((0, 0), (1, 0), (0, 50), (0, 100)),
                         text("Enemy machines have taken the city. Transform, fight, survive.", 30)]),
+            button("SkipButton", (1, 0), (-130, 160), (200, 64), [op("GamePlayManager", "GamePlayManager", "SkipCutScene")],
+                   color="#0d1b2ac0", caption="Skip  \uf050"),
         ]),
     ], active=False)
 

@@ -20,6 +20,7 @@ CONTROLLER = ANIM + "/Robot.controller.json"
 
 SOUNDS = "sounds"
 FOOTSTEPS = {"left": SOUNDS + "/FootstepLeft.wav", "right": SOUNDS + "/FootstepRight.wav"}
+HIT_SOUND = SOUNDS + "/PlayerHit.wav"  # every player form's hit sound; the gameplay generator uses it too
 SOUND_RATE = 16000
 
 ATTACK_ROWS = ["Melee1", "Melee2", "MeleeSpecial", "Sword1", "Sword2", "SwordSpecial"]
@@ -59,6 +60,22 @@ def footstep(seed, thump_hz):
     return out
 
 
+def hit(seed):
+    """Being hit: a dull metal knock with a short crackle, falling in pitch."""
+    rng = random.Random(seed)
+    n = int(SOUND_RATE * 0.22)
+    out = []
+    phase = 0.0
+    for i in range(n):
+        t = i / SOUND_RATE
+        phase += 2 * math.pi * (220.0 - 400.0 * min(t, 0.2)) / SOUND_RATE
+        knock = math.sin(phase) * math.exp(-18.0 * t)
+        crackle = rng.uniform(-1.0, 1.0) * math.exp(-45.0 * t)
+        attack = min(1.0, t / 0.002)
+        out.append(attack * (0.6 * knock + 0.3 * crackle))
+    return out
+
+
 def write_wave(path, samples):
     full = os.path.join("content", path)
     os.makedirs(os.path.dirname(full), exist_ok=True)
@@ -72,6 +89,7 @@ def write_wave(path, samples):
 def sounds():
     write_wave(FOOTSTEPS["left"], footstep(11, 95.0))
     write_wave(FOOTSTEPS["right"], footstep(12, 88.0))
+    write_wave(HIT_SOUND, hit(13))
 
 
 # ---------------------------------------------------------------- clips
@@ -326,7 +344,9 @@ def robot_object(index, spec):
                             {"type": "BulletScript", "hitEffect": ROBOT + "/HitSparks"}]),
             obj("Muzzle", [particles(30, 2, 0.08, 30, [1, 0.7, 0.2, 1])]),
         ], transform=tf((0.75, 1.1, 0.75))),
-        obj("CamMount", transform=tf((0.6, 1.2, -1.6))),
+        # Shooting mode looks over the right shoulder from above the head, far enough back that the
+        # crosshair in the screen centre stays clear of the robot and the aim still runs straight ahead.
+        obj("CamMount", transform=tf((0.45, 1.45, -3.2))),
     ], transform=tf((0, 1.0, 0)))
     body = obj("Body", [{"type": "MeshRenderer", "model": "models/Robot.json",
                          "materials": [spec["material"], "materials/RobotJoint.json", "materials/RobotVisor.json"]}],
@@ -393,6 +413,8 @@ def robot_object(index, spec):
 
 
 BUTTON_FACE = "textures/icons/ButtonRound.png"  # drawn by gen_gameplay_content.py
+ROUNDED = "textures/ui/Rounded.json"   # rounded panel face (tools/make_render_textures.py)
+HIT_EDGE = "textures/ui/HitEdge.json"  # red glow at the screen's edges
 
 # Button colours by action.
 RED, ORANGE, AMBER, BLUE, PURPLE, BROWN, GREY = ("#e74c3cd9", "#e67e22d9", "#f39c12d9", "#2e86c1d9", "#8e44add9",
@@ -474,12 +496,19 @@ def controls(spec):
                    obj("CrossHair", [{"type": "RectTransform", "sizeDelta": [48, 48]},
                                      {"type": "Image", "color": [0.2, 1, 0.3, 1], "raycastTarget": False}],
                        active=False, layer=5),
+                   obj("HealthBarBack", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
+                                          "anchoredPosition": [220, -40], "sizeDelta": [366, 34]},
+                                         {"type": "Image", "color": "#0d1b2ab0", "sprite": ROUNDED, "imageType": "Sliced",
+                                          "raycastTarget": False}], layer=5),
                    obj("HealthBar", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [0, 1],
                                       "anchoredPosition": [220, -40], "sizeDelta": [360, 28]},
-                                     {"type": "Image", "color": [0.9, 0.15, 0.1, 1], "imageType": "Filled",
-                                      "fillMethod": "Horizontal"}], layer=5),
+                                     {"type": "Image", "color": [0.24, 0.86, 0.4, 1], "imageType": "Filled",
+                                      "fillMethod": "Horizontal", "raycastTarget": False},
+                                     {"type": "FillTint"}], layer=5),
+                   # A hit: red glow along the screen's edges and a knock (the source plays as it shows).
                    obj("DamageFlash", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                                       {"type": "Image", "color": [1, 0, 0, 0.3], "raycastTarget": False}],
+                                       {"type": "Image", "sprite": HIT_EDGE, "imageType": "Sliced", "raycastTarget": False},
+                                       {"type": "AudioSource", "clip": HIT_SOUND, "playOnAwake": True}],
                        active=False, layer=5),
                ], layer=5)
 

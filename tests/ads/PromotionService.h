@@ -169,9 +169,11 @@ protected:
         folder_ = std::filesystem::path(::testing::TempDir()) / ("mm-ads-service-" + std::to_string(server.port()));
         std::filesystem::create_directories(folder_ / "config");
         std::filesystem::create_directories(folder_ / "prefabs/ads");
-        std::filesystem::copy_file(std::filesystem::path(GameContent()) / "prefabs/ads/PromotionScreen.json",
-                                   folder_ / "prefabs/ads/PromotionScreen.json",
-                                   std::filesystem::copy_options::overwrite_existing);
+        // The promotion screen and the rounded face of its buttons.
+        std::filesystem::create_directories(folder_ / "textures/ui");
+        for (const char* file : {"prefabs/ads/PromotionScreen.json", "textures/ui/Rounded.json", "textures/ui/Rounded.png"})
+            std::filesystem::copy_file(std::filesystem::path(GameContent()) / file, folder_ / file,
+                                       std::filesystem::copy_options::overwrite_existing);
         Settings(server.Url("/crosspromotion/giveappsinfo.php"));
     }
     void TearDown() override {

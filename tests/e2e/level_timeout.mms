@@ -1,6 +1,7 @@
 # A timed war level played to a loss by time: the countdown starts one second below the level's
 # four minutes, turns red over the last 15 seconds and ends the level at 00:00; the failure screen shows
-# the reason, nothing is paid, and the game freezes with the sound paused. Retry starts the level afresh.
+# the reason (time is up, with the clock), nothing is paid, and the game freezes with the sound paused.
+# Retry starts the level afresh.
 # The robot stands still all along; it is healed up front so the waves cannot end the level first.
 wait 0.1
 click Canvas/ConsentPanel/AcceptButton
@@ -50,7 +51,8 @@ expect-active Canvas/LevelFailed false
 wait 2
 expect-active Canvas/LevelFailed true
 expect-active Canvas/LevelFailed/ReasonPanel true
-expect-text Canvas/LevelFailed/ReasonPanel/ReasonText "Mission failed"
+expect-text Canvas/LevelFailed/ReasonPanel/ReasonText "Time is up"
+expect-field Canvas/LevelFailed/ReasonPanel/ReasonIcon Image sprite "textures/ui/IconTime.json"
 expect-active Canvas/LevelComplete false
 expect-field @Session - timeScale 1
 wait 1.3

@@ -24,6 +24,7 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/services/Application.h"
 #include "platform/services/Settings.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 
@@ -240,6 +241,35 @@ TEST_F(FormsSetUpTest, FirstVisitPlaysTheIntroForFiftyFiveSecondsOfGameTime) {
     EXPECT_FALSE(cutScene->activeSelf());
     EXPECT_TRUE(Playing());
     EXPECT_EQ(Settings().GetInt("CutScene", 0), 1);
+}
+
+TEST_F(FormsSetUpTest, SkippingTheIntroEndsItAsIfItHadRunAndCountsItAsSeen) {
+    engine.RunFrames(1);
+    engine.RunSeconds(10);
+    ASSERT_TRUE(cutScene->activeSelf());
+    // Pressed as the player does: through the button, whose listeners run guarded.
+    auto* skip = engine.CreateObject("Skip")->AddComponent<Button>();
+    skip->onClick.AddListener([this] { manager->SkipCutScene(); });
+    ASSERT_TRUE(skip->Press());
+    EXPECT_FALSE(cutScene->activeSelf());
+    EXPECT_TRUE(Playing());
+    EXPECT_EQ(Settings().GetInt("CutScene", 0), 1);
+
+    // The intro's own end never comes: nothing is ended or started a second time.
+    canvas->SetActive(false);
+    engine.RunSeconds(50);
+    EXPECT_FALSE(canvas->activeSelf());
+    ASSERT_TRUE(skip->Press());
+    EXPECT_FALSE(canvas->activeSelf()) << "a second skip does nothing";
+}
+
+TEST_F(FormsSetUpTest, SkipDoesNothingWhenNoIntroPlays) {
+    Settings().SetInt("CutScene", 1);
+    engine.RunFrames(1);
+    canvas->SetActive(false);
+    manager->SkipCutScene();  // returns before anything that could throw
+    EXPECT_FALSE(canvas->activeSelf());
+    EXPECT_FALSE(cutScene->activeSelf());
 }
 
 TEST_F(FormsSetUpTest, LaterVisitsStartPlayOnTheFirstFrame) {

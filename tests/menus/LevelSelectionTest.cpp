@@ -121,6 +121,52 @@ TEST_F(LevelSelectionTest, ModeButtonsOpenLevelsByTheModesProgress) {
     }
 }
 
+TEST_F(LevelSelectionTest, TheScreenShowsTheChosenModeLocksWinsAndOnlyPlayableLevels) {
+    SaveData& save = *SaveData::Instance;
+    save.Level = 3;   // survival levels 1 and 2 won
+    save.LevelBus = 1;
+    GameManager::Instance().Initialized = true;
+    Build(Names(8));
+    s->Locked = true;
+    s->PlayableLevels = 6;
+    const mm::Color grey(0.3f, 0.3f, 0.3f, 1), orange(1, 0.5f, 0, 1);
+    s->modeColor = grey;
+    s->chosenModeColor = orange;
+    std::vector<mm::Image*> faces;
+    for (const char* m : {"Survival", "Bus", "Robot", "War"}) {
+        faces.push_back(Make(m)->AddComponent<mm::Image>());
+        s->modeFaces.push_back(faces.back());
+    }
+    mm::GameObject* hint = Make("Hint");
+    s->ModeHint = hint;
+    s->lockedBadge = "locked";
+    s->wonBadge = "won";
+    std::vector<mm::Text*> badges;
+    for (auto& b : s->levelButtons) badges.push_back(Make("Badge", b->gameObject())->AddComponent<mm::Text>());
+    auto shownBadges = [&] {
+        std::vector<std::string> out;
+        for (int i = 0; i < 6; ++i) out.push_back(badges[static_cast<size_t>(i)]->text);
+        return out;
+    };
+    engine().RunFrames(1);
+    EXPECT_TRUE(hint->activeSelf()) << "no mode yet: the screen asks for one";
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(s->LevelButtons[static_cast<size_t>(i)]->gameObject()->activeSelf(), i < 6) << "level " << i + 1;
+
+    s->SurvivalMode();
+    EXPECT_FALSE(hint->activeSelf());
+    EXPECT_EQ(shownBadges(), (std::vector<std::string>{"won", "won", "", "locked", "locked", "locked"}));
+    EXPECT_EQ(faces[0]->color, orange);
+    EXPECT_EQ(faces[1]->color, grey);
+
+    s->BusMode();
+    EXPECT_EQ(shownBadges(), (std::vector<std::string>{"", "locked", "locked", "locked", "locked", "locked"}));
+    EXPECT_EQ(faces[0]->color, grey);
+    EXPECT_EQ(faces[1]->color, orange);
+    EXPECT_EQ(Interactable(), (std::vector<bool>{true, false, false, false, false, false, false, false}))
+        << "what opens is unchanged";
+}
+
 TEST_F(LevelSelectionTest, ModeButtonsSetExactlyTheirOwnFlag) {
     const struct {
         const char* op;

@@ -100,6 +100,29 @@ TEST_F(PlayerSelectionTest, FreshSaveShowsPlayForRobotZeroAndThePriceOfTheNext) 
     EXPECT_FALSE(BuyInteractable()) << "40 coins do not buy a robot of 50";
 }
 
+TEST_F(PlayerSelectionTest, OneOfPlayAndBuyShowsAtATimeWithTheRobotsName) {
+    SaveData::Instance->Coins = 10;
+    Build({0, 50});
+    mm::Text* name = Make("Name")->AddComponent<mm::Text>();
+    s->NameText = name;
+    engine().RunFrames(1);
+    EXPECT_EQ(name->text, "Robot 0");
+    EXPECT_TRUE(s->Selection_UI.PlayBtn->gameObject()->activeSelf());
+    EXPECT_FALSE(BuyShown());
+
+    // Not owned and not affordable: the dimmed buy button alone, never the play button behind it.
+    s->Next();
+    EXPECT_EQ(name->text, "Robot 1");
+    EXPECT_FALSE(s->Selection_UI.PlayBtn->gameObject()->activeSelf());
+    EXPECT_FALSE(PlayInteractable());
+    EXPECT_TRUE(BuyShown());
+    EXPECT_FALSE(BuyInteractable());
+
+    s->Previous();
+    EXPECT_TRUE(s->Selection_UI.PlayBtn->gameObject()->activeSelf());
+    EXPECT_TRUE(PlayInteractable());
+}
+
 struct BuyCase {
     const char* what;
     int coins;
