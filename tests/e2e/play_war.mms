@@ -40,7 +40,7 @@ key f up
 # The robot stands still from here: the waves find it and shoot until its health runs out.
 wait 1000
 expect-active Canvas/LevelFailed true
-expect-text Canvas/LevelFailed/ReasonPanel/ReasonText "Mission failed"
+expect-text Canvas/LevelFailed/ReasonPanel/ReasonText "Your robot was destroyed"
 expect-active Canvas/LevelComplete false
 pointer-click Canvas/LevelFailed/MenuButton
 wait-scene MainMenu 5
