@@ -11,10 +11,10 @@ click Canvas/PauseButton
 expect-active Canvas/PauseMenu true
 wait 3.1
 click AdsMediationAd/CloseButton
-click Canvas/PauseMenu/SettingsButton
+pointer-click Canvas/PauseMenu/SettingsButton
 expect-active Canvas/SettingsPanel true
 expect-text Canvas/SettingsPanel/Music/Value "80"
-click Canvas/SettingsPanel/Music/Down
+pointer-click Canvas/SettingsPanel/Music/Down
 expect-text Canvas/SettingsPanel/Music/Value "70"
 expect-field @Session - timeScale 0
 # Escape closes the settings first, then resumes the level.
