@@ -2,6 +2,7 @@
 
 #include "menus/MenuMusic.h"
 #include "menus/SettingsMenu.h"
+#include "menus/SliderDrag.h"
 #include "menus/SoundToggle.h"
 #include "menus/VKR_LevelSelection.h"
 #include "menus/VKR_MainMenu.h"
@@ -21,6 +22,7 @@ void RegisterTypes(TypeRegistry& registry) {
     registry.Register<MenuMusic>("MenuMusic");
     registry.Register<SoundToggle>("SoundToggle");
     registry.Register<SettingsMenu>("SettingsMenu");
+    registry.Register<SliderDrag>("SliderDrag");
 }
 
 }  // namespace mm::menus

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cmath>
 
 #include "framework/GameManager.h"
 #include "platform/audio/AudioListener.h"
@@ -105,6 +106,8 @@ void SettingsMenu::Awake() {
             Slider* slider = Child(row + "/Bar").GetComponent<Slider>();
             if (!slider) throw MissingReference(gameObject()->Path() + "/" + row + "/Bar has no Slider for its SettingsMenu");
             shown.bar = slider;
+            // A press or drag on the bar sets the value under the pointer, to the nearest step.
+            slider->onValueChanged.AddListener([this, row](float v) { SetFromBar(row, v); });
         }
     };
     stepper("Music", music_, &SettingsMenu::StepMusic, true);
@@ -181,12 +184,24 @@ void SettingsMenu::Change(const PlayerSettings& next, const std::string& said) {
     Refresh();
 }
 
+void SettingsMenu::SetFromBar(const std::string& row, float value) {
+    const int v = static_cast<int>(std::lround(value / 10.0f)) * 10;
+    const PlayerSettings& s = CurrentPlayerSettings();
+    if (row == "Music") SetVolume(&PlayerSettings::musicVolume, v, v > s.musicVolume, "Music volume");
+    else if (row == "Effects") SetVolume(&PlayerSettings::effectsVolume, v, v > s.effectsVolume, "Effects volume");
+    else if (row == "Sensitivity") StepSensitivity((v - s.cameraSensitivity) / 10);
+}
+
 void SettingsMenu::StepVolume(int PlayerSettings::*field, int steps, const char* what) {
+    SetVolume(field, CurrentPlayerSettings().*field + steps * kVolumeStep, steps > 0, what);
+}
+
+void SettingsMenu::SetVolume(int PlayerSettings::*field, int value, bool raised, const char* what) {
     PlayerSettings s = CurrentPlayerSettings();
-    s.*field = std::clamp(s.*field + steps * kVolumeStep, 0, 100);
+    s.*field = std::clamp(value, 0, 100);
     std::string said = std::string(what) + " " + std::to_string(s.*field);
     // The sound switch is the master; raising a volume means the player wants to hear it.
-    if (steps > 0 && !GameManager::Instance().SoundOn) {
+    if (raised && !GameManager::Instance().SoundOn) {
         GameManager::Instance().SoundOn = true;
         ShowSoundSwitch(true);
         if (Time::timeScale() > 0) AudioListener::SetPause(false);  // a frozen game stays silent until it resumes

@@ -76,6 +76,8 @@ private:
     mm::Text& TextAt(const std::string& path) const;
     void Change(const mm::PlayerSettings& next, const std::string& said);
     void StepVolume(int mm::PlayerSettings::*field, int steps, const char* what);
+    void SetVolume(int mm::PlayerSettings::*field, int value, bool raised, const char* what);
+    void SetFromBar(const std::string& row, float value);
     void StartCapture(const std::string& action, mm::BindingSlot slot);
     void EndCapture();
     void Refresh();

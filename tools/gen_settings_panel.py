@@ -74,6 +74,7 @@ def button(name, label, x, y, w, h, color=BUTTON, size=24):
 
 
 def setting_row(name, label, kind, y):
+    # A slider row's bar takes a press or a drag (SliderDrag); its value snaps to the row's steps.
     children = [text("Label", label, -440, 0, 250, 44)]
     if kind == "slider":
         ids[0] += 1
@@ -81,9 +82,10 @@ def setting_row(name, label, kind, y):
         children += [
             button("Down", "-", -275, 0, 48, 44),
             {"name": "Bar", "layer": UI,
-             "components": [rect(-150, 0, 180, 16), {"type": "Image", "color": BAR, "raycastTarget": False},
+             "components": [rect(-150, 0, 180, 24), {"type": "Image", "color": BAR},
                             {"type": "Slider", "minValue": 0, "maxValue": 100, "wholeNumbers": True,
-                             "interactable": False, "fillRect": "#" + fill}],
+                             "fillRect": "#" + fill},
+                            {"type": "SliderDrag"}],
              "children": [{"name": "Fill", "id": fill, "layer": UI,
                            "components": [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1],
                                            "sizeDelta": [0, 0]},
