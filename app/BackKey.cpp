@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/ScriptActions.h"
+#include "menus/SettingsMenu.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -49,14 +50,15 @@ bool CloseAd() {
 }  // namespace
 
 void GoBack() {
+    if (SettingsMenu::KeepsBackKey()) return;  // a binding waiting for its key takes Escape as "cancel"
     if (CloseAd()) return;
     const std::string scene = SceneManager::GetActiveScene().name;
     if (scene == "GamePlay") {
         if (Shown("Canvas/LevelComplete") || Shown("Canvas/FinalComplete") || Shown("Canvas/LevelFailed")) return;
-        PressFirst({"Canvas/HelpScreen/CloseButton", "Canvas/GameExit/NoButton", "Canvas/TutorialScreen/CloseButton",
+        PressFirst({"Canvas/SettingsPanel/CloseButton", "Canvas/HelpScreen/CloseButton", "Canvas/GameExit/NoButton", "Canvas/TutorialScreen/CloseButton",
                     "Canvas/PauseMenu/ResumeButton", "Canvas/PauseButton"});
     } else if (scene == "MainMenu") {
-        if (PressFirst({"Canvas/HelpScreen/CloseButton", "Canvas/StorePanel/CloseButton", "Canvas/OfferPanel/CloseButton",
+        if (PressFirst({"Canvas/SettingsPanel/CloseButton", "Canvas/HelpScreen/CloseButton", "Canvas/StorePanel/CloseButton", "Canvas/OfferPanel/CloseButton",
                         "Canvas/ExitDialogue/NoButton"}))
             return;
         if (GameObject* dialog = Engine::Current().FindByPath("Canvas/ExitDialogue", true)) dialog->SetActive(true);

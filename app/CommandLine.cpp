@@ -94,6 +94,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                     return bad("--window-size takes WIDTHxHEIGHT in pixels (16 to 8192), not '" + value + "'");
                 o.windowWidth = static_cast<int>(*w);
                 o.windowHeight = static_cast<int>(*h);
+                o.windowSizeGiven = true;
             } else if (name == "--scene") {
                 if (value.empty()) return bad("--scene needs a scene name or a scene file");
                 o.scene = value;

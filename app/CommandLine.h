@@ -33,6 +33,7 @@ struct Options {
     std::optional<std::string> scene;         ///< --scene NAME|FILE: start in this scene instead of build index 0
     int windowWidth = 1280;                   ///< --window-size WxH: the window's (or offscreen picture's) width
     int windowHeight = 720;                   ///< ... and height, pixels
+    bool windowSizeGiven = false;             ///< --window-size was given (else a window takes the stored size)
     bool help = false;                        ///< --help
     bool version = false;                     ///< --version
 };

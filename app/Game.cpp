@@ -11,6 +11,8 @@
 #include "framework/VKR_GameController.h"
 #include "gameplay/Register.h"
 #include "menus/Register.h"
+#include "menus/SettingsMenu.h"
+#include "platform/services/PlayerSettings.h"
 #include "platform/animation/Register.h"
 #include "platform/audio/Register.h"
 #include "platform/core/Content.h"
@@ -156,6 +158,8 @@ bool Game::Start(std::string* error) {
     if (!std::filesystem::is_directory(content)) return fail("content folder " + content + " does not exist");
     LogInfo(std::string("mechmorph ") + kVersion + ", seed " + std::to_string(seed) + ", data folder " + dataFolder +
             ", content " + content);
+
+    ApplyPlayerSettings(CurrentPlayerSettings());
 
     engine_ = std::make_unique<Engine>();
     engine_->AddSubsystem<InputSubsystem>();

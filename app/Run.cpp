@@ -20,6 +20,7 @@
 #include "platform/input/SdlDevices.h"
 #include "platform/render/RenderSubsystem.h"
 #include "platform/render/Window.h"
+#include "platform/services/PlayerSettings.h"
 #include "platform/services/Application.h"
 #include "platform/services/Files.h"
 
@@ -211,6 +212,12 @@ int RunMechmorph(const std::vector<std::string>& args) {
         LogError("mechmorph cannot start: " + error);
         return 1;
     }
+    // A window opens as the player left the settings (a command-line size or a replay's size wins).
+    const PlayerSettings& stored = CurrentPlayerSettings();
+    if (windowed && !replay && !options.windowSizeGiven) {
+        options.windowWidth = stored.windowWidth;
+        options.windowHeight = stored.windowHeight;
+    }
     input::SetScreenSize(options.windowWidth, options.windowHeight);
     HeadlessDriver driver(game.engine(), options.fps);
     std::optional<AutoPlayer> bot;
@@ -233,6 +240,8 @@ int RunMechmorph(const std::vector<std::string>& args) {
         render::WindowOptions windowOptions;
         windowOptions.width = options.windowWidth;
         windowOptions.height = options.windowHeight;
+        windowOptions.fullscreen = stored.fullScreen && !replay;
+        windowOptions.multisampling = stored.multisampling;
         window = render::Window::Open(windowOptions, &error);
         if (!window) {
             std::cerr << "mechmorph: cannot open a window (" << error << "); running headless" << std::endl;

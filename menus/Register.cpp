@@ -1,6 +1,8 @@
 #include "menus/Register.h"
 
 #include "menus/MenuMusic.h"
+#include "menus/SettingsMenu.h"
+#include "menus/SliderDrag.h"
 #include "menus/SoundToggle.h"
 #include "menus/VKR_LevelSelection.h"
 #include "menus/VKR_MainMenu.h"
@@ -19,6 +21,8 @@ void RegisterTypes(TypeRegistry& registry) {
     registry.Register<VKR_OfferWall>("VKR_OfferWall");
     registry.Register<MenuMusic>("MenuMusic");
     registry.Register<SoundToggle>("SoundToggle");
+    registry.Register<SettingsMenu>("SettingsMenu");
+    registry.Register<SliderDrag>("SliderDrag");
 }
 
 }  // namespace mm::menus

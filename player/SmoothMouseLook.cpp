@@ -7,6 +7,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/TouchInput.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/services/PlayerSettings.h"
 
 using namespace mm;
 
@@ -14,7 +15,8 @@ void SmoothMouseLook::OnEnable() {
     if (auto* body = GetComponent<Rigidbody>()) body->SetFreezeRotation(true);
     const Vector3 e = playerObj->eulerAngles();
     originalRotation = Quaternion::Euler(e.x, e.y, 0);
-    sensitivityAmt = sensitivity;
+    // The player's camera sensitivity scales the design value.
+    sensitivityAmt = sensitivity * static_cast<float>(CurrentPlayerSettings().cameraSensitivity) / 100.0f;
     rotationX = rotationY = 0;
     dzAiming = true;
 }
@@ -41,7 +43,9 @@ void SmoothMouseLook::LateUpdate() {
     if (!dzAiming) {
         rotationX += TouchInput::GetAxis("Mouse X") * sensitivityAmt * scale;
         const float pitch = TouchInput::GetAxis("Mouse Y") * sensitivityAmt * scale;
-        rotationY += invertVerticalLook ? -pitch : pitch;
+        // The player's invert look swaps whatever the rig was designed with.
+        const bool inverted = invertVerticalLook != CurrentPlayerSettings().invertLook;
+        rotationY += inverted ? -pitch : pitch;
     }
     rotationY = ClampAngle(rotationY, minimumY, maximumY);
     if (thirdPerson) return;

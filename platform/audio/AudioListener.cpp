@@ -12,6 +12,8 @@ namespace {
 struct ListenerState {
     bool paused = false;
     float volume = 1;
+    float music = 1;
+    float effects = 1;
     Ref<AudioListener> current;
 };
 
@@ -55,5 +57,10 @@ void AudioListener::SetVolume(float v) {
     State().volume = Mathf::Clamp01(v);
     AudioBackend().SetListenerVolume(State().volume);
 }
+
+float AudioListener::musicVolume() { return State().music; }
+void AudioListener::SetMusicVolume(float v) { State().music = Mathf::Clamp01(v); }
+float AudioListener::effectsVolume() { return State().effects; }
+void AudioListener::SetEffectsVolume(float v) { State().effects = Mathf::Clamp01(v); }
 
 }  // namespace mm

@@ -27,6 +27,12 @@ public:
     /// Master volume 0..1; default 1.
     static float volume();
     static void SetVolume(float v);
+    /// The player's music and effects volumes 0..1 (default 1): every source follows one of them, as its
+    /// `music` field says, from its next update on.
+    static float musicVolume();
+    static void SetMusicVolume(float v);
+    static float effectsVolume();
+    static void SetEffectsVolume(float v);
 
     static void Describe(TypeInfo<AudioListener>&) {}
 };

@@ -19,7 +19,11 @@ VoiceSpatial AudioSource::Spatial() const {
     return {spatialBlend(), transform()->position(), minDistance, maxDistance, rolloffMode};
 }
 
-float AudioSource::VoiceVolume(float scale) const { return mute ? 0.0f : Mathf::Clamp01(volume() * scale); }
+float AudioSource::VoiceVolume(float scale) const {
+    if (mute) return 0.0f;
+    const float group = music ? AudioListener::musicVolume() : AudioListener::effectsVolume();
+    return Mathf::Clamp01(volume() * scale) * group;
+}
 
 void AudioSource::Play() {
     if (!clip || !CanPlay()) return;
@@ -125,6 +129,7 @@ void AudioSource::Describe(TypeInfo<AudioSource>& t) {
         .Field("mute", &AudioSource::mute)
         .Field("spatialBlend", &AudioSource::spatialBlend_)
         .Field("ignoreListenerPause", &AudioSource::ignoreListenerPause)
+        .Field("music", &AudioSource::music)
         .Field("minDistance", &AudioSource::minDistance)
         .Field("maxDistance", &AudioSource::maxDistance)
         .Field("rolloffMode", &AudioSource::rolloffMode)

@@ -23,11 +23,12 @@ public:
     float pitch = 1;                   ///< playback speed factor (1 normal; the clip ends after length / |pitch|)
     bool mute = false;                 ///< silent, but plays on
     bool ignoreListenerPause = false;  ///< plays on through the global audio pause (menu sounds while frozen)
+    bool music = false;                ///< follows the music volume (AudioListener::musicVolume), else the effects volume
     float minDistance = 1;             ///< positioned sound is at full loudness up to here, metres
     float maxDistance = 500;           ///< and stops fading here (Linear: silent from here), metres
     AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;  ///< how positioned sound fades
 
-    /// Loudness 0..1 (default 1); values outside are clamped.
+    /// Loudness 0..1 (default 1) before the music or effects volume; values outside are clamped.
     float volume() const { return Mathf::Clamp01(volume_); }
     void SetVolume(float v) { volume_ = Mathf::Clamp01(v); }
     /// 0 most important .. 256 least (default 128); clamped.

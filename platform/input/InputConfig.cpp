@@ -206,6 +206,8 @@ InputConfig InputConfig::LoadContent() {
     return LoadFile(ContentFile(kPath), kPath);
 }
 
+std::string KeyDisplayName(std::string_view name) { return KeyDisplay(std::string(name)); }
+
 std::string ControlsHelpText(const InputConfig& config) {
     std::string out;
     for (const HelpLine& line : config.help) {

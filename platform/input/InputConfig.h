@@ -91,6 +91,10 @@ struct InputConfig {
     bool operator==(const InputConfig&) const = default;
 };
 
+/// A key as the controls help and the settings screen show it: "W", "Space", "Gamepad A",
+/// "Left mouse button"; an unknown name as it is.
+std::string KeyDisplayName(std::string_view name);
+
 /// The controls help: one line per help entry, "Label: keys / gamepad", listing the keys, mouse and
 /// gamepad inputs that reach it. The help screen and the README show it.
 std::string ControlsHelpText(const InputConfig& config);

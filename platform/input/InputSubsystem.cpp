@@ -1,7 +1,9 @@
 #include "platform/input/InputSubsystem.h"
 
 #include "platform/core/Log.h"
+#include "platform/input/Bindings.h"
 #include "platform/input/SdlDevices.h"
+#include "platform/services/Settings.h"
 
 namespace mm {
 
@@ -9,13 +11,20 @@ InputSubsystem::InputSubsystem() : loadContent_(true) {}
 
 InputSubsystem::InputSubsystem(InputConfig config) : state_(std::move(config)) {}
 
-void InputSubsystem::LoadContentConfig() {
-    loadContent_ = false;
+InputConfig InputSubsystem::ContentConfig() {
     try {
-        state_.Configure(InputConfig::LoadContent());
+        return InputConfig::LoadContent();
     } catch (const ContentError& e) {
         LogError(std::string(e.what()) + " (the default controls are used)");
+        return InputConfig::Default();
     }
+}
+
+void InputSubsystem::LoadContentConfig() {
+    loadContent_ = false;
+    InputConfig config = ContentConfig();
+    ApplyStoredBindings(config, Settings());
+    state_.Configure(std::move(config));
 }
 
 void InputSubsystem::MovePointer() {

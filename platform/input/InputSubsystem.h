@@ -14,8 +14,8 @@ class InputSubsystem : public Subsystem {
 public:
     /// Takes its axes and buttons from the content folder's config/input.json on the first frame
     /// (InputConfig::Default() when there is no such file; a malformed file is logged as an error,
-    /// naming the file and the field, and the default set is used) unless code configured state()
-    /// before that frame.
+    /// naming the file and the field, and the default set is used), with the player's stored
+    /// bindings applied, unless code configured state() before that frame.
     InputSubsystem();
     /// Uses this configuration and never reads the content folder.
     explicit InputSubsystem(InputConfig config);
@@ -30,6 +30,10 @@ public:
     VirtualControls& touch() { return touch_; }
     /// The pointer the mouse moves.
     UiPointer& pointer() { return pointer_; }
+
+    /// The content's controls without the player's bindings (what a reset goes back to); a malformed
+    /// file is logged and gives InputConfig::Default().
+    static InputConfig ContentConfig();
 
     /// The current engine's input subsystem, or null (no engine, or none added).
     static InputSubsystem* Current();
