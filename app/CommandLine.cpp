@@ -30,6 +30,179 @@ std::optional<RuntimePlatform> PlatformFromName(const std::string& name) {
     return std::nullopt;
 }
 
+namespace {
+
+// What an option does with its value: nothing to say when it took it, else why not.
+using ApplyValue = std::string (*)(Options&, const std::string& value);
+
+// One command-line option: its name, the value it takes (null for a flag), its help lines, and for a
+// flag the switch it sets, for an option with a value what it does with it.
+struct OptionSpec {
+    const char* name;
+    const char* value;
+    const char* help;  // lines after the first start with a newline and are indented under it
+    bool Options::*flag;
+    ApplyValue apply;
+};
+
+std::string NotEmpty(const std::string& value, const char* name, const char* what) {
+    return value.empty() ? std::string(name) + " needs " + what : std::string();
+}
+
+std::string Refused(const char* name, const char* what, const std::string& value) {
+    return std::string(name) + " takes " + what + ", not '" + value + "'";
+}
+
+constexpr OptionSpec kOptions[] = {
+    {"--headless", nullptr, "run without a window on a simulated clock (each frame is exactly 1/fps s)",
+     &Options::headless, nullptr},
+    {"--script", "FILE",
+     "drive and check the game with a script (see below); exit 0 at its end,\n"
+     "1 when an expectation fails or a wait times out",
+     nullptr,
+     [](Options& o, const std::string& v) {
+         o.script = v;
+         return NotEmpty(v, "--script", "a file name");
+     }},
+    {"--seconds", "N",
+     "simulated seconds to run; with a script, the script must end by then\n"
+     "(headless without script or --seconds: run until the game quits)",
+     nullptr,
+     [](Options& o, const std::string& v) {
+         auto s = ParseNumber(v);
+         if (!s || *s < 0) return Refused("--seconds", "a number >= 0", v);
+         o.seconds = *s;
+         return std::string();
+     }},
+    {"--fps", "N", "frames per simulated second (default 60)", nullptr,
+     [](Options& o, const std::string& v) {
+         auto f = ParseNumber(v);
+         if (!f || *f <= 0 || *f > 1000) return Refused("--fps", "a number above 0 and up to 1000", v);
+         o.fps = *f;
+         return std::string();
+     }},
+    {"--seed", "N", "seed of the game's random numbers (default 0 headless, clock-based in a window)", nullptr,
+     [](Options& o, const std::string& v) {
+         auto s = ParseSeed(v);
+         if (!s) return Refused("--seed", "a whole number >= 0", v);
+         o.seed = *s;
+         return std::string();
+     }},
+    {"--data-dir", "D",
+     "folder for the save file, settings and mechmorph.log (default\n"
+     "$MECHMORPH_DATA_DIR, else $XDG_DATA_HOME/mechmorph, else ~/.local/share/mechmorph)",
+     nullptr,
+     [](Options& o, const std::string& v) {
+         o.dataDir = v;
+         return NotEmpty(v, "--data-dir", "a folder");
+     }},
+    {"--content-dir", "D", "content folder to load (default: the installed content, else the source tree's)", nullptr,
+     [](Options& o, const std::string& v) {
+         o.contentDir = v;
+         return NotEmpty(v, "--content-dir", "a folder");
+     }},
+    {"--check-content", nullptr, "validate every scene and prefab without running them; exit 1 on errors",
+     &Options::checkContent, nullptr},
+    {"--platform", "NAME",
+     "behave as linux, windows, osx, android, iphone or webgl (android: phone\n"
+     "behaviour such as the back key)",
+     nullptr,
+     [](Options& o, const std::string& v) {
+         auto p = PlatformFromName(v);
+         if (!p) return Refused("--platform", "linux, windows, osx, android, iphone or webgl", v);
+         o.platform = *p;
+         return std::string();
+     }},
+    {"--autoplay", nullptr, "let a bot play: menus, every mode in turn, fights; prints a report at the end",
+     &Options::autoplay, nullptr},
+    {"--levels", "N", "with --autoplay: stop once the bot has ended N levels", nullptr,
+     [](Options& o, const std::string& v) {
+         auto n = ParseSeed(v);
+         if (!n || *n < 1 || *n > 1000000) return Refused("--levels", "a whole number from 1", v);
+         o.levels = static_cast<int>(*n);
+         return std::string();
+     }},
+    {"--record", "FILE",
+     "write a replay of the run to FILE (every run also keeps its replay as\n"
+     "last.replay in the data folder: attach it to a bug report)",
+     nullptr,
+     [](Options& o, const std::string& v) {
+         o.record = v;
+         return NotEmpty(v, "--record", "a file name");
+     }},
+    {"--replay", "FILE",
+     "play a replay again headless, in a fresh data folder (or an empty\n"
+     "--data-dir), to the same log lines and save file",
+     nullptr,
+     [](Options& o, const std::string& v) {
+         o.replay = v;
+         return NotEmpty(v, "--replay", "a file name");
+     }},
+    {"--replay-window", nullptr, "with --replay: play it in a window", &Options::replayWindow, nullptr},
+    {"--screenshot", "FILE",
+     "after --screenshot-frames frames, write a PNG picture of the frame and quit\n"
+     "(windowed, or headless through an offscreen OpenGL context; exit 1 without GL)",
+     nullptr,
+     [](Options& o, const std::string& v) {
+         o.screenshot = v;
+         return NotEmpty(v, "--screenshot", "a file name");
+     }},
+    {"--screenshot-frames", "N", "frames to run before that picture (default 5)", nullptr,
+     [](Options& o, const std::string& v) {
+         auto n = ParseSeed(v);
+         if (!n || *n < 1 || *n > 1000000) return Refused("--screenshot-frames", "a whole number from 1", v);
+         o.screenshotFrames = static_cast<int>(*n);
+         return std::string();
+     }},
+    {"--window-size", "WxH", "size of the window, or of headless pictures, in pixels (default 1280x720)", nullptr,
+     [](Options& o, const std::string& v) {
+         const size_t x = v.find('x');
+         auto w = ParseSeed(v.substr(0, x)), h = x == std::string::npos ? std::nullopt : ParseSeed(v.substr(x + 1));
+         if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192)
+             return Refused("--window-size", "WIDTHxHEIGHT in pixels (16 to 8192)", v);
+         o.windowWidth = static_cast<int>(*w);
+         o.windowHeight = static_cast<int>(*h);
+         o.windowSizeGiven = true;
+         return std::string();
+     }},
+    {"--scene", "NAME|FILE",
+     "start in this scene: a build-list name, or a scene file under the content\n"
+     "folder by name or path (RenderTest, scenes/RenderTest.json)",
+     nullptr,
+     [](Options& o, const std::string& v) {
+         o.scene = v;
+         return NotEmpty(v, "--scene", "a scene name or a scene file");
+     }},
+    {"--help", nullptr, "this text", &Options::help, nullptr},
+    {"--version", nullptr, "the version", &Options::version, nullptr},
+};
+
+const OptionSpec* FindOption(const std::string& name) {
+    if (name == "-h") return FindOption("--help");
+    for (const OptionSpec& spec : kOptions)
+        if (name == spec.name) return &spec;
+    return nullptr;
+}
+
+// The options part of the help: each name and value in a column, its help beside it.
+std::string OptionsHelp() {
+    constexpr size_t kColumn = 24;
+    std::string out;
+    for (const OptionSpec& spec : kOptions) {
+        std::string head = std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : std::string());
+        head += head.size() < kColumn ? std::string(kColumn - head.size(), ' ') : std::string(" ");
+        out += head;
+        for (const char* c = spec.help; *c; ++c) {
+            out += *c;
+            if (*c == '\n') out += std::string(kColumn, ' ');
+        }
+        out += '\n';
+    }
+    return out;
+}
+
+}  // namespace
+
 ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     Options o;
     auto bad = [](std::string why) { return ParsedCommandLine{std::nullopt, std::move(why)}; };
@@ -42,91 +215,23 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 name.resize(eq);
             }
         }
-        // Options that take a value read it from "=value" or from the next argument.
-        std::string value;
-        auto takeValue = [&]() -> bool {
-            if (inlineValue) {
-                value = *inlineValue;
-                return true;
-            }
-            if (i + 1 >= args.size()) return false;
-            value = args[++i];
-            return true;
-        };
-        auto flag = [&](bool& target) -> std::optional<ParsedCommandLine> {
+        const OptionSpec* spec = FindOption(name);
+        if (!spec) return bad(name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument '" + name + "'");
+        if (!spec->value) {
             if (inlineValue) return bad(name + " takes no value");
-            target = true;
-            return std::nullopt;
-        };
-        std::optional<ParsedCommandLine> failure;
-        if (name == "--headless") failure = flag(o.headless);
-        else if (name == "--check-content") failure = flag(o.checkContent);
-        else if (name == "--autoplay") failure = flag(o.autoplay);
-        else if (name == "--replay-window") failure = flag(o.replayWindow);
-        else if (name == "--help" || name == "-h") failure = flag(o.help);
-        else if (name == "--version") failure = flag(o.version);
-        else if (name == "--script" || name == "--data-dir" || name == "--content-dir" || name == "--seconds" ||
-                 name == "--fps" || name == "--seed" || name == "--platform" || name == "--screenshot" ||
-                 name == "--screenshot-frames" || name == "--scene" || name == "--window-size" || name == "--levels" ||
-                 name == "--record" || name == "--replay") {
-            if (!takeValue()) return bad(name + " needs a value");
-            if (name == "--script") {
-                if (value.empty()) return bad("--script needs a file name");
-                o.script = value;
-            } else if (name == "--screenshot") {
-                if (value.empty()) return bad("--screenshot needs a file name");
-                o.screenshot = value;
-            } else if (name == "--screenshot-frames") {
-                auto n = ParseSeed(value);
-                if (!n || *n < 1 || *n > 1000000) return bad("--screenshot-frames takes a whole number from 1, not '" + value + "'");
-                o.screenshotFrames = static_cast<int>(*n);
-            } else if (name == "--record" || name == "--replay") {
-                if (value.empty()) return bad(name + " needs a file name");
-                (name == "--record" ? o.record : o.replay) = value;
-            } else if (name == "--levels") {
-                auto n = ParseSeed(value);
-                if (!n || *n < 1 || *n > 1000000) return bad("--levels takes a whole number from 1, not '" + value + "'");
-                o.levels = static_cast<int>(*n);
-            } else if (name == "--window-size") {
-                const size_t x = value.find('x');
-                auto w = ParseSeed(value.substr(0, x)), h = x == std::string::npos ? std::nullopt : ParseSeed(value.substr(x + 1));
-                if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192)
-                    return bad("--window-size takes WIDTHxHEIGHT in pixels (16 to 8192), not '" + value + "'");
-                o.windowWidth = static_cast<int>(*w);
-                o.windowHeight = static_cast<int>(*h);
-                o.windowSizeGiven = true;
-            } else if (name == "--scene") {
-                if (value.empty()) return bad("--scene needs a scene name or a scene file");
-                o.scene = value;
-            } else if (name == "--data-dir") {
-                if (value.empty()) return bad("--data-dir needs a folder");
-                o.dataDir = value;
-            } else if (name == "--content-dir") {
-                if (value.empty()) return bad("--content-dir needs a folder");
-                o.contentDir = value;
-            } else if (name == "--seconds") {
-                auto s = ParseNumber(value);
-                if (!s || *s < 0) return bad("--seconds takes a number >= 0, not '" + value + "'");
-                o.seconds = *s;
-            } else if (name == "--fps") {
-                auto f = ParseNumber(value);
-                if (!f || *f <= 0 || *f > 1000) return bad("--fps takes a number above 0 and up to 1000, not '" + value + "'");
-                o.fps = *f;
-            } else if (name == "--seed") {
-                auto s = ParseSeed(value);
-                if (!s) return bad("--seed takes a whole number >= 0, not '" + value + "'");
-                o.seed = *s;
-            } else {
-                auto p = PlatformFromName(value);
-                if (!p) return bad("--platform takes linux, windows, osx, android, iphone or webgl, not '" + value + "'");
-                o.platform = *p;
-            }
-        } else if (name.rfind("-", 0) == 0) {
-            return bad("unknown option " + name);
-        } else {
-            return bad("unexpected argument '" + name + "'");
+            o.*(spec->flag) = true;
+            continue;
         }
-        if (failure) return *failure;
+        // An option with a value reads it from "=value" or from the next argument.
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            return bad(name + " needs a value");
+        }
+        if (std::string why = spec->apply(o, value); !why.empty()) return bad(why);
     }
     if (o.levels && !o.autoplay) return bad("--levels goes with --autoplay");
     if (o.replayWindow && !o.replay) return bad("--replay-window goes with --replay");
@@ -144,35 +249,9 @@ std::string UsageText() {
         "screen. Without a display it says so and runs headless (for 10\n"
         "seconds of simulated time when neither --script nor --seconds is given).\n"
         "\n"
-        "options:\n"
-        "  --headless            run without a window on a simulated clock (each frame is exactly 1/fps s)\n"
-        "  --script FILE         drive and check the game with a script (see below); exit 0 at its end,\n"
-        "                        1 when an expectation fails or a wait times out\n"
-        "  --seconds N           simulated seconds to run; with a script, the script must end by then\n"
-        "                        (headless without script or --seconds: run until the game quits)\n"
-        "  --fps N               frames per simulated second (default 60)\n"
-        "  --seed N              seed of the game's random numbers (default 0 headless, clock-based in a window)\n"
-        "  --data-dir D          folder for the save file, settings and mechmorph.log (default\n"
-        "                        $MECHMORPH_DATA_DIR, else $XDG_DATA_HOME/mechmorph, else ~/.local/share/mechmorph)\n"
-        "  --content-dir D       content folder to load (default: the installed content, else the source tree's)\n"
-        "  --check-content       validate every scene and prefab without running them; exit 1 on errors\n"
-        "  --platform NAME       behave as linux, windows, osx, android, iphone or webgl (android: phone\n"
-        "                        behaviour such as the back key)\n"
-        "  --autoplay            let a bot play: menus, every mode in turn, fights; prints a report at the end\n"
-        "  --levels N            with --autoplay: stop once the bot has ended N levels\n"
-        "  --record FILE         write a replay of the run to FILE (every run also keeps its replay as\n"
-        "                        last.replay in the data folder: attach it to a bug report)\n"
-        "  --replay FILE         play a replay again headless, in a fresh data folder (or an empty\n"
-        "                        --data-dir), to the same log lines and save file\n"
-        "  --replay-window       with --replay: play it in a window\n"
-        "  --screenshot FILE     after --screenshot-frames frames, write a PNG picture of the frame and quit\n"
-        "                        (windowed, or headless through an offscreen OpenGL context; exit 1 without GL)\n"
-        "  --screenshot-frames N frames to run before that picture (default 5)\n"
-        "  --window-size WxH     size of the window, or of headless pictures, in pixels (default 1280x720)\n"
-        "  --scene NAME|FILE     start in this scene: a build-list name, or a scene file under the content\n"
-        "                        folder by name or path (RenderTest, scenes/RenderTest.json)\n"
-        "  --help                this text\n"
-        "  --version             the version\n"
+        "options:\n";
+    out += OptionsHelp();
+    out +=
         "\n"
         "script commands (one a line, # starts a comment, \"quoted words\" may hold spaces, \\\" a quote):\n";
     out += ScriptCommandsHelp();

@@ -460,6 +460,11 @@ def controls(spec):
     return obj("RobotControls", [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay"},
                                  {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
                [
+                   # The aiming area is first, so it lies under every button: a press on a button is the
+                   # button's, a press elsewhere on the right aims.
+                   obj("TouchPanel", [{"type": "RectTransform", "anchorMin": [0.4, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
+                                      {"type": "Image", "color": [1, 1, 1, 0]},
+                                      {"type": "TouchLookArea"}], active=False, layer=5),
                    button("PunchButton", [fire], pos=(-150, 150), size=(150, 150), color=RED, caption="Sword" if spec.get("attack") == "Sword" else "Punch"),
                    button("FireBulletButton", [fire, {"type": "Button", "onClick": [
                        {"target": ROBOT, "component": "PlayerController", "op": "ShootBullet"}]}],
@@ -490,9 +495,6 @@ def controls(spec):
                                      "anchoredPosition": [200, 200], "sizeDelta": [260, 260]},
                                     {"type": "Image", "color": [1, 1, 1, 0.3], "sprite": BUTTON_FACE},
                                     {"type": "TouchJoystick"}], layer=5),
-                   obj("TouchPanel", [{"type": "RectTransform", "anchorMin": [0.4, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
-                                      {"type": "Image", "color": [1, 1, 1, 0]},
-                                      {"type": "TouchLookArea"}], active=False, layer=5),
                    obj("CrossHair", [{"type": "RectTransform", "sizeDelta": [48, 48]},
                                      {"type": "Image", "color": [0.2, 1, 0.3, 1], "raycastTarget": False}],
                        active=False, layer=5),

@@ -83,6 +83,14 @@ expect-field Robots/RobotPlayer0/Robot PlayerController groundShooting true
 key f up
 wait 0.5
 expect-field Robots/RobotPlayer0/Robot PlayerController groundShooting false
+# With the mouse the on-screen Fire button takes the press (the aiming area lies under the buttons), and
+# the gun button leaves shooting mode again, the form switches back.
+pointer-click GameUI/RobotControls0/FireBulletButton
+wait 0.5
+pointer-click GameUI/RobotControls0/FireModeButton
+wait 0.2
+expect-field Robots/RobotPlayer0/Robot PlayerController shootingMode false
+expect-active GameUI/TransformBtn1 true
 # The robot stands still from here: the waves find it and shoot until its health runs out.
 wait 1000
 expect-active Canvas/LevelFailed true

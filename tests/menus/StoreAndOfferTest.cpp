@@ -199,8 +199,9 @@ TEST_F(OfferWallTest, AWatchedVideoPaysWhatTheCaptionShowsOnceAndSavesIt) {
     EXPECT_EQ(SaveData::Instance->Coins, 150);
 
     // The menu again, in the same run: the button stays away.
+    mm::GameObject* button = wall->OfferButton.Get();
     mm::DestroyImmediate(wall->gameObject());
-    mm::DestroyImmediate(wall->OfferButton.Get());
+    mm::DestroyImmediate(button);
     BuildMenuOffer();
     engine().RunFrames(1);
     EXPECT_FALSE(wall->OfferButton->activeSelf());

@@ -165,12 +165,14 @@ TEST_F(KeptListsTest, ChangesDuringAFrameAnswerAsAFullSearch) {
         void OnDisable() override { ask(); }
         void OnDestroy() override { ask(); }
     };
+    std::vector<Ref<Asker>> askers;
     for (int i = 0; i < 6; ++i) {
         auto* asker = engine.CreateObject("asker")->AddComponent<Asker>();
         asker->ask = [this, &checks] {
             ExpectSameAsFullSearch("inside a teardown callback");
             ++checks;
         };
+        askers.emplace_back(asker);
         objects.emplace_back(asker->gameObject());
     }
     for (int frame = 0; frame < 40 && !HasFailure(); ++frame) {
@@ -178,6 +180,9 @@ TEST_F(KeptListsTest, ChangesDuringAFrameAnswerAsAFullSearch) {
         ExpectSameAsFullSearch("after frame " + std::to_string(frame));
     }
     EXPECT_GT(checks, 100);
+    // The askers still alive are torn down with the fixture, when there is nothing left to ask.
+    for (const Ref<Asker>& asker : askers)
+        if (Asker* a = asker.Get()) a->ask = [] {};
 }
 
 TEST_F(KeptListsTest, SceneLoadsLeaveThePersistentObjectsLast) {
