@@ -144,7 +144,9 @@ GameObject* WeaponObjectPool::Adopt(GameObject* made, const std::string& key, Ve
 GameObject* WeaponObjectPool::Spawn(const std::shared_ptr<Prefab>& prefab, Vector3 position, Quaternion rotation,
                                     const Prepare& prepare) {
     if (!prefab) throw MissingReference("WeaponObjectPool.Spawn: the template is not set");
-    const std::string key = "prefab:" + prefab->path();
+    // The key is built in storage kept between shots, so handing out a waiting shot allocates nothing.
+    std::string& key = keyScratch_;
+    key.assign("prefab:").append(prefab->path());
     if (GameObject* go = Take(key, position, rotation, prepare)) return go;
     return Adopt(Instantiate(*prefab, position, rotation, Storage()), key, position, rotation, prepare);
 }
@@ -153,7 +155,8 @@ GameObject* WeaponObjectPool::Spawn(GameObject* original, Vector3 position, Quat
                                     const Prepare& prepare) {
     if (!original) throw MissingReference("WeaponObjectPool.Spawn: the template is not set");
     const ObjectId id = original->id();
-    const std::string key = "object:" + std::to_string(id.index) + ":" + std::to_string(id.generation);
+    std::string& key = keyScratch_;
+    key.assign("object:").append(std::to_string(id.index)).append(":").append(std::to_string(id.generation));
     if (GameObject* go = Take(key, position, rotation, prepare)) return go;
     return Adopt(Instantiate(original, position, rotation, Storage()), key, position, rotation, prepare);
 }

@@ -103,6 +103,7 @@ private:
     Transform* Storage();
 
     std::unordered_map<std::string, std::vector<Ref<GameObject>>> idle_;  // by template
+    std::string keyScratch_;   // the template key of the current Spawn, its storage kept between calls
     Ref<GameObject> storage_;  // inactive holder under which new objects are made
     int created_ = 0;
 };
