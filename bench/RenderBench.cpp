@@ -1,8 +1,14 @@
 // Drawing benchmarks: one frame of the render test scene (a lit composite robot, sky, shapes, sparks,
-// a trail, a line and a UI with text) drawn at 1280 × 720 through an offscreen OpenGL context, and the
-// CPU-only particle simulation. Reports draw calls and triangles per frame as counters.
+// a trail, a line and a UI with text) and one frame of the town level (GamePlay as the player meets it,
+// enemies coming), each drawn at 1280 × 720 through an offscreen OpenGL context; and the CPU-only
+// particle simulation. Reports draw calls and triangles per frame, and for the town the main thread's CPU
+// time spent drawing (submitting to the driver) apart from the time the GPU (llvmpipe) takes.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -64,6 +70,60 @@ void BM_DrawRenderTestScene(benchmark::State& state) {
     state.counters["triangles"] = renderer->stats().triangles;
 }
 BENCHMARK(BM_DrawRenderTestScene)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The town level started as a returning player starts it (the intro already seen), the robot standing
+// where the level puts it while the first wave comes.
+void BM_DrawGamePlay(benchmark::State& state) {
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "mm-render-bench";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "settings.json") << R"({ "LinkTrue": 1, "CutScene": 1 })";
+    app::Options options;
+    options.headless = true;
+    options.dataDir = data.string();
+    options.scene = "GamePlay";
+    options.seed = 1;
+    std::string error;
+    {
+        app::Game game(options);
+        if (!game.Start(&error)) {
+            state.SkipWithError(("the town level does not start: " + error).c_str());
+            return;
+        }
+        SetLogToStderr(false);
+        Engine& engine = game.engine();
+        input::SetScreenSize(1280, 720);
+        engine.RunFrames(120, 60);
+        auto* renderer = engine.GetSubsystem<render::RenderSubsystem>();
+        if (!renderer->DrawNow(1280, 720, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        double drawCpu = 0;
+        int frames = 0, maxCalls = 0;
+        for (auto _ : state) {
+            engine.Frame(1.0 / 60);
+            const double start = ThreadCpuSeconds();
+            renderer->DrawNow(1280, 720, &error);
+            drawCpu += ThreadCpuSeconds() - start;
+            glFinish();
+            ++frames;
+            maxCalls = std::max(maxCalls, renderer->stats().drawCalls);
+        }
+        state.counters["drawCalls"] = renderer->stats().drawCalls;
+        state.counters["drawCallsMax"] = maxCalls;
+        state.counters["triangles"] = renderer->stats().triangles;
+        state.counters["drawCpuMs"] = frames ? drawCpu * 1000 / frames : 0;
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_DrawGamePlay)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_SimulateParticles(benchmark::State& state) {
     Engine engine;
