@@ -147,6 +147,7 @@ bool RenderSubsystem::EnsureGl(std::string* error) {
     }
     try {
         gl_ = std::make_unique<GlRenderer>();
+        gl_->SetBatching(batching_);
     } catch (const std::exception& e) {
         glError_ = std::string("OpenGL drawing cannot start: ") + e.what();
         offscreen_.reset();
@@ -160,6 +161,11 @@ bool RenderSubsystem::DrawNow(int width, int height, std::string* error) {
     if (!EnsureGl(error)) return false;
     gl_->DrawFrame(width, height);
     return true;
+}
+
+void RenderSubsystem::SetBatching(bool on) {
+    batching_ = on;
+    if (gl_) gl_->SetBatching(on);
 }
 
 RenderStats RenderSubsystem::stats() const {

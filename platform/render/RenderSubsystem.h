@@ -48,6 +48,9 @@ public:
     bool Capture(std::vector<uint8_t>& rgba, int& width, int& height, std::string* error);
     /// Figures of the last drawn frame.
     RenderStats stats() const;
+    /// Static batching and instancing of meshes (on by default); off draws every part on its own, the
+    /// plain way, to compare pictures with.
+    void SetBatching(bool on);
 
     /// Effects announce themselves when enabled, so the frame steps need not search the scenes; the
     /// lists forget them once they are gone or switched off (they announce themselves again).
@@ -71,7 +74,8 @@ private:
     Window* window_ = nullptr;
     std::unique_ptr<Window> offscreen_;
     std::unique_ptr<GlRenderer> gl_;
-    std::string glError_;                       // why GL could not be made (tried once)
+    std::string glError_;  // why GL could not be made (tried once)
+    bool batching_ = true;
     std::vector<Ref<ParticleSystem>> effects_;  // in the order they were enabled
     std::vector<Ref<TrailRenderer>> trails_;
     std::vector<ParticleSystem*> liveEffects_;  // scratch lists of one frame
