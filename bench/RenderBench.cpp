@@ -1,10 +1,19 @@
 // Drawing benchmarks: one frame of the render test scene (a lit composite robot, sky, shapes, sparks,
-// a trail, a line and a UI with text) drawn at 1280 × 720 through an offscreen OpenGL context, and the
-// CPU-only particle simulation. Reports draw calls and triangles per frame as counters.
+// a trail, a line and a UI with text) and one frame of the town level (GamePlay as the player meets it,
+// enemies coming; drawn plainly and batched), each drawn at 1280 × 720 through an offscreen OpenGL
+// context; and the CPU-only particle simulation. Reports draw calls and triangles per frame, and for the town the main
+// thread's CPU time spent drawing (submitting to the driver) and the CPU time of all threads per frame, llvmpipe's
+// drawing threads included.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/Game.h"
 #include "platform/core/Content.h"
@@ -64,6 +73,91 @@ void BM_DrawRenderTestScene(benchmark::State& state) {
     state.counters["triangles"] = renderer->stats().triangles;
 }
 BENCHMARK(BM_DrawRenderTestScene)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Pixels of two pictures of the same size whose channels differ by more than `tolerance`, and the
+// largest difference of any channel.
+int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b, int tolerance, int& largest) {
+    int differing = 0;
+    largest = 0;
+    for (size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        int d = 0;
+        for (size_t c = 0; c < 3; ++c)
+            d = std::max(d, std::abs(static_cast<int>(a[i + c]) - static_cast<int>(b[i + c])));
+        largest = std::max(largest, d);
+        differing += d > tolerance ? 1 : 0;
+    }
+    return differing;
+}
+
+// The town level started as a returning player starts it (the intro already seen), three seconds in,
+// the first wave on its way; that frame drawn again and again. Argument 0 draws every part on its own
+// (the plain way), 1 merges static meshes and instances the rest; the batched run also compares its
+// picture with the plain one.
+void BM_DrawGamePlay(benchmark::State& state) {
+    const bool batching = state.range(0) != 0;
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / "mm-render-bench";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    std::ofstream(data / "settings.json") << R"({ "LinkTrue": 1, "CutScene": 1 })";
+    app::Options options;
+    options.headless = true;
+    options.dataDir = data.string();
+    options.scene = "GamePlay";
+    options.seed = 1;
+    std::string error;
+    {
+        app::Game game(options);
+        if (!game.Start(&error)) {
+            state.SkipWithError(("the town level does not start: " + error).c_str());
+            return;
+        }
+        SetLogToStderr(false);
+        Engine& engine = game.engine();
+        input::SetScreenSize(1280, 720);
+        engine.RunFrames(180, 60);
+        auto* renderer = engine.GetSubsystem<render::RenderSubsystem>();
+        renderer->SetBatching(batching);
+        if (!renderer->DrawNow(1280, 720, &error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        double drawCpu = 0;
+        int frames = 0;
+        const double processStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        for (auto _ : state) {
+            const double start = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            renderer->DrawNow(1280, 720, &error);
+            drawCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
+            glFinish();  // the GPU's (llvmpipe's) work counts, not just the submission
+            ++frames;
+        }
+        const double processCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+        state.counters["drawCalls"] = renderer->stats().drawCalls;
+        state.counters["triangles"] = renderer->stats().triangles;
+        // The main thread's CPU time in the drawing step: gathering the meshes and talking to the driver.
+        state.counters["drawCpuMs"] = frames ? drawCpu * 1000 / frames : 0;
+        // Every thread's CPU time, the driver's drawing threads included: on a busy machine the frame
+        // rate follows this more than the wall time.
+        state.counters["allThreadsCpuMs"] = frames ? processCpu * 1000 / frames : 0;
+        if (batching) {
+            std::vector<uint8_t> merged, plain;
+            int w = 0, h = 0, largest = 0;
+            renderer->Capture(merged, w, h, &error);
+            renderer->SetBatching(false);
+            renderer->Capture(plain, w, h, &error);
+            state.counters["differingPixels"] = DifferingPixels(merged, plain, 2, largest);
+            state.counters["largestDifference"] = largest;
+        }
+    }
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(BM_DrawGamePlay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_SimulateParticles(benchmark::State& state) {
     Engine engine;

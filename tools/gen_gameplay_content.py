@@ -109,7 +109,9 @@ def tf(position=(0, 0, 0), rotation=None, scale=None):
     return t
 
 
-def renderer(model=None, materials=None, mesh=None):
+def renderer(model=None, materials=None, mesh=None, static=False):
+    """A mesh renderer; `static` for what stays put (ground, roads, buildings, props): the game draws those
+    merged by material."""
     c = {"type": "MeshRenderer"}
     if mesh:
         c["mesh"] = mesh
@@ -117,6 +119,8 @@ def renderer(model=None, materials=None, mesh=None):
         c["model"] = "%s/%s.json" % (MODELS, model)
     if materials:
         c["materials"] = ["%s/%s.json" % (MATS, m) for m in materials]
+    if static:
+        c["isStatic"] = True
     return c
 
 
@@ -837,7 +841,7 @@ def prefabs():
                                                           {"type": "Animator", "controller": "%s/Coin.controller.json" % ANIM}],
                                                [obj("Mesh", [renderer("Coin")])], tag="Coin")})
     out["HealthPack"] = prefab("HealthPack", {"object": obj("HealthPack", [pickup_trigger(0.9, 0.8),
-                                                                           renderer("HealthPack")], tag="HealthPack")})
+                                                                           renderer("HealthPack", static=True)], tag="HealthPack")})
     out["DeathSparks"] = prefab("DeathSparks", self_destroying("DeathSparks", [
         particles(0, 7, 0.8, 90, [0.6, 0.9, 1, 1], [0.2, 0.4, 1, 0], size=0.35, end_size=0.2, looping=False, burst=70,
                   world=True, duration=1, gravity=0.6)], 2.0))
@@ -983,21 +987,21 @@ def prefabs():
     # A destructible building: a unit model scaled by its object; the collapsed heap is the first child.
     for name, mdl in (("Building", "Building"), ("BuildingWarm", "BuildingWarm")):
         out[name] = prefab(name, {"object": obj(name, [
-            renderer(mdl),
+            renderer(mdl, static=True),
             # The standing building's own shape is its collider, for physics and the explosions that can
             # bring it down; it goes with the building when it collapses.
             {"type": "MeshCollider"},
             {"type": "MeshColliderSource"},
             {"type": "NavMeshObstacle", "shape": "Box", "center": [0, 0.5, 0], "size": [1.05, 1, 1.05]},
             {"type": "EnemyHealthManager", "Health": 300, "TotalHealth": 300, "isBuilding": True, "destSound": CLICK},
-        ], [obj("Collapsed", [renderer("BuildingCollapsed")], active=False)], tag="Building")})
+        ], [obj("Collapsed", [renderer("BuildingCollapsed", static=True)], active=False)], tag="Building")})
 
     out["Barrel"] = prefab("Barrel", {"object": obj("Barrel", [
         {"type": "Rigidbody", "mass": 25}, {"type": "CapsuleCollider", "radius": 0.36, "height": 1.2, "center": [0, 0.6, 0]},
-        renderer("Barrel")], layer=LOOSE)})
+        renderer("Barrel", static=True)], layer=LOOSE)})
     out["Crate"] = prefab("Crate", {"object": obj("Crate", [
         {"type": "Rigidbody", "mass": 20}, box((1, 1, 1), (0, 0.5, 0)),
-        {"type": "MeshRenderer", "mesh": "Cube", "materials": ["materials/Crate.json"]}],
+        {"type": "MeshRenderer", "mesh": "Cube", "materials": ["materials/Crate.json"], "isStatic": True}],
         layer=LOOSE, transform=tf(scale=(1.1, 1.1, 1.1)))})
     return out
 
@@ -1007,12 +1011,12 @@ def prefabs():
 def ground():
     roads = []
     for k, off in enumerate(ROADS):
-        roads.append(obj("RoadX%d" % k, [renderer(mesh="Cube", materials=["Road"])],
-                         [obj("Line", [renderer(mesh="Cube", materials=["RoadLine"])],
+        roads.append(obj("RoadX%d" % k, [renderer(mesh="Cube", materials=["Road"], static=True)],
+                         [obj("Line", [renderer(mesh="Cube", materials=["RoadLine"], static=True)],
                               transform=tf((0, 0.5, 0), scale=(1, 0.2, 0.03)))],
                          transform=tf((0, 0.05, off), scale=(WORLD_HALF * 2, 0.1, ROAD_WIDTH))))
-        roads.append(obj("RoadZ%d" % k, [renderer(mesh="Cube", materials=["Road"])],
-                         [obj("Line", [renderer(mesh="Cube", materials=["RoadLine"])],
+        roads.append(obj("RoadZ%d" % k, [renderer(mesh="Cube", materials=["Road"], static=True)],
+                         [obj("Line", [renderer(mesh="Cube", materials=["RoadLine"], static=True)],
                               transform=tf((0, 0.5, 0), scale=(0.03, 0.2, 1)))],
                          transform=tf((off, 0.06, 0), scale=(ROAD_WIDTH, 0.12, WORLD_HALF * 2))))
     edge = []
@@ -1022,7 +1026,7 @@ def ground():
                             ("West", (-WORLD_HALF - 1, 2, 0), (2, 4, WORLD_HALF * 2 + 4))):
         edge.append(obj("Wall" + name, [box(size)], transform=tf(pos)))
     return [obj("Ground", [
-        renderer(mesh="Cube", materials=["Terrain"]),
+        renderer(mesh="Cube", materials=["Terrain"], static=True),
         box((1, 1, 1)),
         {"type": "NavMeshSource", "shape": "Box", "size": [1, 1, 1]},
     ], transform=tf((0, -0.5, 0), scale=(WORLD_HALF * 2, 1, WORLD_HALF * 2))),
@@ -1069,7 +1073,7 @@ def waters():
     out = []
     for k, (x, z, half) in enumerate(WATERS):
         out.append(obj("Water%d" % k, [
-            renderer(mesh="Cube", materials=["Water"]),
+            renderer(mesh="Cube", materials=["Water"], static=True),
             box((1, 30, 1), (0, 0, 0), trigger=True),
             {"type": "NavMeshSource", "shape": "Box", "size": [1, 40, 1], "area": 1},
         ], tag="Water", layer=WATER, transform=tf((x, 0.06, z), scale=(half * 2, 0.1, half * 2))))

@@ -1,25 +1,34 @@
 #include "platform/render/GlCore.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 
 namespace mm::render {
 namespace {
 
+// Attribute locations of the mesh shader's per-instance matrices (a mat4 takes four, a mat3 three).
+constexpr GLuint kModelAttrib = 3;
+constexpr GLuint kNormalAttrib = 7;
+
+// Every mesh draw is instanced: a built-in shape with one model and normal matrix per instance, or merged
+// static geometry already in world space, drawn with identity matrices.
 const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 3) in mat4 aModel;
+layout(location = 7) in mat3 aNormalMat;
 uniform mat4 uViewProj;
-uniform mat3 uNormalMat;
 uniform vec4 uTexST;
 out vec3 vNormal;
 out vec2 vUv;
+invariant gl_Position;  // the depth pass and the colour pass must agree to the last bit
 void main() {
-    vNormal = uNormalMat * aNormal;
+    vNormal = aNormalMat * aNormal;
     vUv = aUv * uTexST.xy + uTexST.zw;
-    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+    gl_Position = uViewProj * aModel * vec4(aPos, 1.0);
 })";
 
 const char* kMeshFragment = R"(#version 330 core
@@ -42,16 +51,24 @@ void main() {
     fragColor = c;
 })";
 
+// The sky: one triangle over the whole view at the far plane, so it fills only what nothing else covered.
+// The view ray is linear across the screen, so it is found at the corners and interpolated.
+// The depth pass: the mesh program's positions, no colour.
+const char* kDepthFragment = R"(#version 330 core
+void main() {})";
+
 const char* kSkyVertex = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec3 vDir;
 void main() {
     vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
-    vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    vec4 a = uInvViewProj * vec4(p, -1.0, 1.0);
+    vec4 b = uInvViewProj * vec4(p, 1.0, 1.0);
+    vDir = b.xyz / b.w - a.xyz / a.w;
+    gl_Position = vec4(p, 1.0, 1.0);
 })";
 
 const char* kSkyFragment = R"(#version 330 core
-uniform mat4 uInvViewProj;
 uniform int uPanoramic;
 uniform sampler2D uTex;
 uniform vec4 uTint;
@@ -59,12 +76,10 @@ uniform vec4 uSky;
 uniform vec4 uHorizon;
 uniform vec4 uGround;
 uniform float uExponent;
-in vec2 vNdc;
+in vec3 vDir;
 out vec4 fragColor;
 void main() {
-    vec4 a = uInvViewProj * vec4(vNdc, -1.0, 1.0);
-    vec4 b = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+    vec3 dir = normalize(vDir);
     if (uPanoramic == 1) {
         vec2 uv = vec2(atan(dir.x, dir.z) / 6.2831853 + 0.5, asin(clamp(dir.y, -1.0, 1.0)) / 3.1415927 + 0.5);
         fragColor = uTint * texture(uTex, uv);
@@ -158,34 +173,60 @@ GLuint GlCore::MakeTexture(int w, int h, const uint8_t* rgba, bool bilinear, boo
     return id;
 }
 
+void GlCore::UploadMesh(GpuMesh& g, const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>& indices) {
+    if (!g.vao) {
+        glGenVertexArrays(1, &g.vao);
+        glGenBuffers(1, &g.vbo);
+        glGenBuffers(1, &g.ebo);
+    }
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(MeshVertex)), vertices.data(),
+                 GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    g.count = static_cast<GLsizei>(indices.size());
+}
+
+void GlCore::FreeMesh(GpuMesh& g) {
+    glDeleteBuffers(1, &g.vbo);
+    glDeleteBuffers(1, &g.ebo);
+    glDeleteVertexArrays(1, &g.vao);
+    g = {};
+}
+
 GlCore::GlCore() {
     mesh_ = std::make_unique<ShaderProgram>(kMeshVertex, kMeshFragment);
+    depth_ = std::make_unique<ShaderProgram>(kMeshVertex, kDepthFragment);
+    depthViewProj_ = depth_->Uniform("uViewProj");
     sky_ = std::make_unique<ShaderProgram>(kSkyVertex, kSkyFragment);
     sprite_ = std::make_unique<ShaderProgram>(kSpriteVertex, kSpriteFragment);
 
+    meshUniforms_ = {mesh_->Uniform("uViewProj"),   mesh_->Uniform("uTexST"),  mesh_->Uniform("uTex"),
+                     mesh_->Uniform("uColor"),      mesh_->Uniform("uLit"),    mesh_->Uniform("uLightDir"),
+                     mesh_->Uniform("uLightColor"), mesh_->Uniform("uAmbient")};
+    glGenBuffers(1, &instanceVbo_);
     for (size_t i = 0; i < meshes_.size(); ++i) {
         const MeshData& data = BuiltinMesh(static_cast<PrimitiveType>(i));
         GpuMesh& g = meshes_[i];
-        glGenVertexArrays(1, &g.vao);
-        glBindVertexArray(g.vao);
-        glGenBuffers(1, &g.vbo);
-        glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.vertices.size() * sizeof(MeshVertex)),
-                     data.vertices.data(), GL_STATIC_DRAW);
-        glGenBuffers(1, &g.ebo);
-        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ebo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(uint32_t)),
-                     data.indices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-        glEnableVertexAttribArray(1);
-        glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-        g.count = static_cast<GLsizei>(data.indices.size());
+        UploadMesh(g, data.vertices, data.indices);
+        // The instance columns come from the instance buffer, one step per instance; DrawInstances
+        // points them at the group's first instance.
+        glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+        for (GLuint a = kModelAttrib; a < kModelAttrib + 7; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
     }
     glGenVertexArrays(1, &emptyVao_);
 
@@ -218,11 +259,9 @@ GlCore::GlCore() {
 }
 
 GlCore::~GlCore() {
-    for (GpuMesh& g : meshes_) {
-        glDeleteBuffers(1, &g.vbo);
-        glDeleteBuffers(1, &g.ebo);
-        glDeleteVertexArrays(1, &g.vao);
-    }
+    for (GpuMesh& g : meshes_) FreeMesh(g);
+    for (GpuMesh& g : static_) FreeMesh(g);
+    glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteBuffers(1, &batchVbo_);
     glDeleteVertexArrays(1, &batchVao_);
@@ -231,9 +270,54 @@ GlCore::~GlCore() {
     glDeleteTextures(1, &softDot_);
 }
 
-void GlCore::DrawMesh(PrimitiveType type, RenderStats& stats) {
+void GlCore::UploadInstances(const std::vector<MeshBatcher::Instance>& instances) {
+    if (instances.empty()) return;
+    // A fresh store each frame: the driver need not wait for last frame's draws to finish reading it.
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(MeshBatcher::Instance)),
+                 instances.data(), GL_STREAM_DRAW);
+}
+
+void GlCore::DrawInstances(PrimitiveType type, uint32_t first, uint32_t count, RenderStats& stats) {
+    if (count == 0) return;
     const GpuMesh& g = meshes_[static_cast<size_t>(type)];
     glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    constexpr GLsizei stride = sizeof(MeshBatcher::Instance);
+    const size_t base = static_cast<size_t>(first) * stride;
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(kModelAttrib + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(MeshBatcher::Instance, model) + c * 16));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(kNormalAttrib + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(MeshBatcher::Instance, normal) + c * 12));
+    glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
+    ++stats.drawCalls;
+    stats.triangles += g.count / 3 * static_cast<int>(count);
+}
+
+void GlCore::UploadStatic(const std::vector<MeshBatcher::StaticBatch>& batches, uint64_t version) {
+    if (version == staticVersion_ && batches.size() == static_.size()) return;
+    staticVersion_ = version;
+    while (static_.size() > batches.size()) {
+        FreeMesh(static_.back());
+        static_.pop_back();
+    }
+    static_.resize(batches.size());
+    for (size_t i = 0; i < batches.size(); ++i) UploadMesh(static_[i], batches[i].vertices, batches[i].indices);
+    glBindVertexArray(0);
+}
+
+void GlCore::DrawStatic(size_t index, RenderStats& stats) {
+    if (index >= static_.size() || static_[index].count == 0) return;
+    const GpuMesh& g = static_[index];
+    // The instance attributes are off in these arrays: they read these constants, identity matrices.
+    glBindVertexArray(g.vao);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttrib4f(kModelAttrib + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f,
+                         c == 3 ? 1.0f : 0.0f);
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttrib3f(kNormalAttrib + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += g.count / 3;

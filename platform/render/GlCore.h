@@ -11,6 +11,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/Gl.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshBatcher.h"
 #include "platform/render/Texture.h"
 
 namespace mm::render {
@@ -59,11 +60,26 @@ public:
     GlCore& operator=(const GlCore&) = delete;
 
     ShaderProgram& meshShader() { return *mesh_; }
+    /// Locations of the mesh shader's uniforms.
+    struct MeshUniforms {
+        GLint viewProj, texST, tex, color, lit, lightDir, lightColor, ambient;
+    };
+    const MeshUniforms& meshUniforms() const { return meshUniforms_; }
     ShaderProgram& skyShader() { return *sky_; }
+    /// Writes only depth, with the mesh program's positions; its uViewProj location.
+    ShaderProgram& depthShader() { return *depth_; }
+    GLint depthViewProj() const { return depthViewProj_; }
     ShaderProgram& spriteShader() { return *sprite_; }
 
-    /// Draws a built-in shape with whatever program and uniforms are set.
-    void DrawMesh(PrimitiveType type, RenderStats& stats);
+    /// Puts this frame's mesh instances on the GPU (one buffer for every group of the frame).
+    void UploadInstances(const std::vector<MeshBatcher::Instance>& instances);
+    /// Draws instances [first, first + count) of the uploaded ones as a built-in shape, with the mesh
+    /// program and surface uniforms that are set.
+    void DrawInstances(PrimitiveType type, uint32_t first, uint32_t count, RenderStats& stats);
+    /// Takes the static batches to the GPU when their version differs from the one there.
+    void UploadStatic(const std::vector<MeshBatcher::StaticBatch>& batches, uint64_t version);
+    /// Draws static batch `index` (world-space geometry) with the mesh program and surface uniforms set.
+    void DrawStatic(size_t index, RenderStats& stats);
     /// Draws the sky's full-screen triangle.
     void DrawFullScreen(RenderStats& stats);
 
@@ -100,9 +116,16 @@ private:
         uint64_t version = 0;
     };
     static GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool bilinear, bool repeat);
+    static void UploadMesh(GpuMesh& g, const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>& indices);
+    static void FreeMesh(GpuMesh& g);
 
-    std::unique_ptr<ShaderProgram> mesh_, sky_, sprite_;
+    std::unique_ptr<ShaderProgram> mesh_, depth_, sky_, sprite_;
+    GLint depthViewProj_ = -1;
+    MeshUniforms meshUniforms_{};
     std::array<GpuMesh, 6> meshes_{};
+    GLuint instanceVbo_ = 0;
+    std::vector<GpuMesh> static_;
+    uint64_t staticVersion_ = 0;
     GLuint emptyVao_ = 0;
     GLuint batchVao_ = 0, batchVbo_ = 0;
     std::vector<BatchVertex> batch_;

@@ -19,20 +19,8 @@ namespace {
 // Frames between sweeps of textures whose assets were freed.
 constexpr int kSweepEvery = 300;
 
-void SetMat3FromMatrix(GLint loc, const Matrix4x4& m) {
-    // The normal matrix: inverse transpose of the upper 3 × 3.
-    const Matrix4x4 n = m.Inverse().Transpose();
-    const float v[9] = {n.Get(0, 0), n.Get(1, 0), n.Get(2, 0), n.Get(0, 1), n.Get(1, 1),
-                        n.Get(2, 1), n.Get(0, 2), n.Get(1, 2), n.Get(2, 2)};
-    glUniformMatrix3fv(loc, 1, GL_FALSE, v);
-}
-
 BatchVertex Vert(Vector3 p, float u, float v, Color c) {
     return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a};
-}
-
-bool IsLit(const Material* m) {
-    return !m || m->shader == "Standard";
 }
 
 bool IsAdditive(const Material* m) {
@@ -86,6 +74,9 @@ void GlRenderer::DrawFrame(int width, int height) {
     if (Engine::HasCurrent()) {
         // Nothing runs between the passes of a frame, so the world and screen canvases share one list.
         UiEvents::GraphicsInDrawOrder(uiGraphics_);
+        batcher_.Gather(Engine::Current(), batching_);
+        core_.UploadInstances(batcher_.instances());
+        core_.UploadStatic(batcher_.staticBatches(), batcher_.staticVersion());
         for (Camera* camera : Camera::allCameras()) {
             DrawCamera(*camera, static_cast<float>(width) / static_cast<float>(height));
             ++stats_.cameras;
@@ -123,11 +114,17 @@ void GlRenderer::DrawCamera(Camera& camera, float aspect) {
     const Matrix4x4 proj = camera.ProjectionMatrix(aspect);
     const Matrix4x4 viewProj = proj * view;
     glDepthMask(GL_TRUE);
+    // With batching the sky comes after the opaque meshes and fills only what they left uncovered;
+    // drawn first it would be shaded under every building and road too.
+    bool skyLater = false;
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
             if (RenderSettings::skybox()) {
                 glClear(GL_DEPTH_BUFFER_BIT);
-                DrawSky(camera, view, proj);
+                if (batching_)
+                    skyLater = true;
+                else
+                    DrawSky(camera, view, proj);
                 break;
             }
             [[fallthrough]];
@@ -145,7 +142,9 @@ void GlRenderer::DrawCamera(Camera& camera, float aspect) {
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    DrawMeshes(viewProj);
+    DrawOpaqueMeshes(viewProj);
+    if (skyLater) DrawSky(camera, view, proj);
+    DrawOrderedMeshes(viewProj);
     DrawEffects(camera, viewProj);
     DrawWorldCanvases(viewProj);
     glDisable(GL_DEPTH_TEST);
@@ -176,50 +175,80 @@ void GlRenderer::DrawSky(Camera& camera, const Matrix4x4& view, const Matrix4x4&
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, core_.TextureFor(sky.mainTexture()));
     glUniform1i(s.Uniform("uTex"), 0);
-    glDisable(GL_DEPTH_TEST);
+    // At the far plane: behind whatever is drawn already, in front of nothing.
+    if (batching_) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     core_.DrawFullScreen(stats_);
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawMeshes(const Matrix4x4& viewProj) {
+void GlRenderer::UseMeshProgram(const Matrix4x4& viewProj) {
     ShaderProgram& s = core_.meshShader();
+    const GlCore::MeshUniforms& u = core_.meshUniforms();
     s.Use();
-    glUniformMatrix4fv(s.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
-    glUniform1i(s.Uniform("uTex"), 0);
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m);
+    glUniform1i(u.tex, 0);
     const Light* light = Light::MainDirectional();
     const Vector3 dir = light ? light->transform()->forward() : Vector3(0, -1, 0);
     const Color lc = light ? light->color * light->intensity : Color::black();
     const Color amb = RenderSettings::ambientLight();
-    glUniform3f(s.Uniform("uLightDir"), dir.x, dir.y, dir.z);
-    glUniform3f(s.Uniform("uLightColor"), lc.r, lc.g, lc.b);
-    glUniform3f(s.Uniform("uAmbient"), amb.r, amb.g, amb.b);
+    glUniform3f(u.lightDir, dir.x, dir.y, dir.z);
+    glUniform3f(u.lightColor, lc.r, lc.g, lc.b);
+    glUniform3f(u.ambient, amb.r, amb.g, amb.b);
     glActiveTexture(GL_TEXTURE0);
+}
+
+void GlRenderer::UseSurface(const SurfaceKey& key, const std::shared_ptr<Texture>& texture) {
+    const GlCore::MeshUniforms& u = core_.meshUniforms();
+    glUniform4f(u.color, key.color.r, key.color.g, key.color.b, key.color.a);
+    glUniform1i(u.lit, key.lit ? 1 : 0);
+    glUniform4f(u.texST, key.textureST.x, key.textureST.y, key.textureST.z, key.textureST.w);
+    glBindTexture(GL_TEXTURE_2D, core_.TextureFor(texture));
+}
+
+void GlRenderer::DrawOpaqueMeshes(const Matrix4x4& viewProj) {
+    // Drawing plainly, the batches are kept for when batching is back, but not drawn.
+    static const std::vector<MeshBatcher::StaticBatch> kNone;
+    const std::vector<MeshBatcher::StaticBatch>& batches = batching_ ? batcher_.staticBatches() : kNone;
+    if (batches.empty() && batcher_.opaqueGroups().empty()) return;
+    // The static geometry (ground, roads, buildings) covers most of the view, much of it several times
+    // over: its depth first, so the colour pass shades each pixel of it once. The nearest surface still
+    // wins and, between surfaces at the same depth, the one drawn last, as without this pass.
+    if (!batches.empty()) {
+        ShaderProgram& d = core_.depthShader();
+        d.Use();
+        glUniformMatrix4fv(core_.depthViewProj(), 1, GL_FALSE, viewProj.m);
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+        for (size_t i = 0; i < batches.size(); ++i) core_.DrawStatic(i, stats_);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    }
+    UseMeshProgram(viewProj);
+    // Opaque surfaces replace what is behind them: blending would only cost time.
+    glDisable(GL_BLEND);
+    for (size_t i = 0; i < batches.size(); ++i) {
+        UseSurface(batches[i].key, batches[i].texture);
+        core_.DrawStatic(i, stats_);
+    }
+    for (const MeshBatcher::Group& g : batcher_.opaqueGroups()) {
+        UseSurface(g.key, g.texture);
+        core_.DrawInstances(g.shape, g.first, g.count, stats_);
+    }
+}
+
+void GlRenderer::DrawOrderedMeshes(const Matrix4x4& viewProj) {
+    if (batcher_.orderedGroups().empty()) return;
+    UseMeshProgram(viewProj);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    auto draw = [&](PrimitiveType shape, const Matrix4x4& model, const Material* m) {
-        glUniformMatrix4fv(s.Uniform("uModel"), 1, GL_FALSE, model.m);
-        SetMat3FromMatrix(s.Uniform("uNormalMat"), model);
-        const Color c = m ? m->color : Color::white();
-        glUniform4f(s.Uniform("uColor"), c.r, c.g, c.b, c.a);
-        glUniform1i(s.Uniform("uLit"), IsLit(m) ? 1 : 0);
-        const Vector2 scale = m ? m->mainTextureScale : Vector2::one(),
-                      offset = m ? m->mainTextureOffset : Vector2::zero();
-        glUniform4f(s.Uniform("uTexST"), scale.x, scale.y, offset.x, offset.y);
-        glBindTexture(GL_TEXTURE_2D, m ? core_.TextureFor(m->mainTexture()) : core_.white());
-        core_.DrawMesh(shape, stats_);
-    };
-    for (MeshRenderer* r : Engine::Current().FindObjectsOfType<MeshRenderer>()) {
-        if (!r->enabled()) continue;
-        const Matrix4x4 world = r->transform()->localToWorldMatrix();
-        if (r->model) {
-            for (const ModelPart& part : r->model->parts)
-                draw(part.shape, world * part.LocalMatrix(),
-                     r->MaterialForSlot(static_cast<size_t>(part.material)).get());
-        } else {
-            draw(r->mesh, world, r->MaterialForSlot(0).get());
-        }
+    for (const MeshBatcher::Group& g : batcher_.orderedGroups()) {
+        UseSurface(g.key, g.texture);
+        core_.DrawInstances(g.shape, g.first, g.count, stats_);
     }
 }
 

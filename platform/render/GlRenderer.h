@@ -1,8 +1,8 @@
 #pragma once
 // GlRenderer: draws a frame of the running engine with OpenGL into an offscreen target of the screen's
-// size: each camera in depth order (its clear, the sky, lit shapes and models, then particles, trails,
-// lines and world-space canvases), then the screen-space UI. The target is shown in the window or read back for
-// pictures.
+// size: each camera in depth order (its clear, the opaque shapes and models, the sky where they left room,
+// the shapes that blend, then particles, trails, lines and world-space canvases), then the screen-space
+// UI. The target is shown in the window or read back for pictures.
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,12 +39,20 @@ public:
     std::vector<uint8_t> ReadPixels(int& width, int& height);
     /// Figures of the last DrawFrame.
     const RenderStats& stats() const { return stats_; }
+    /// Merges static meshes and instances repeated ones (default); off, every part is a draw of its own
+    /// in hierarchy order, the sky first: the same picture, drawn plainly.
+    void SetBatching(bool on) { batching_ = on; }
+    /// The mesh draws of the last frame.
+    const MeshBatcher& batcher() const { return batcher_; }
 
 private:
     void EnsureTarget(int width, int height);
     void DrawCamera(Camera& camera, float aspect);
     void DrawSky(Camera& camera, const Matrix4x4& view, const Matrix4x4& proj);
-    void DrawMeshes(const Matrix4x4& viewProj);
+    void UseMeshProgram(const Matrix4x4& viewProj);
+    void UseSurface(const SurfaceKey& key, const std::shared_ptr<Texture>& texture);
+    void DrawOpaqueMeshes(const Matrix4x4& viewProj);
+    void DrawOrderedMeshes(const Matrix4x4& viewProj);
     void DrawEffects(Camera& camera, const Matrix4x4& viewProj);
     void DrawUi(Vector2 screen);
     void SetScissor(const std::optional<Rect>& clip);
@@ -55,6 +63,8 @@ private:
     void DrawText(Text& text, const Rect& rect, float scale, float oversample);
 
     GlCore core_;
+    MeshBatcher batcher_;
+    bool batching_ = true;
     Fonts fonts_;
     bool fontsLoaded_ = false;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;

@@ -13,7 +13,10 @@ void MeshRenderer::Awake() {
 }
 
 void MeshRenderer::Describe(TypeInfo<MeshRenderer>& t) {
-    t.Base<Renderer>().Field("mesh", &MeshRenderer::mesh).Field("model", &MeshRenderer::model);
+    t.Base<Renderer>()
+        .Field("mesh", &MeshRenderer::mesh)
+        .Field("model", &MeshRenderer::model)
+        .Field("isStatic", &MeshRenderer::isStatic);
 }
 
 }  // namespace mm

@@ -2,6 +2,9 @@
 
 #include <stb/stb_image_write.h>
 
+#include <algorithm>
+#include <cstdio>
+
 #include "platform/core/Log.h"
 #include "platform/input/SdlDevices.h"
 #include "platform/render/GlRenderer.h"
@@ -14,6 +17,7 @@ namespace mm::render {
 RenderSubsystem::RenderSubsystem() = default;
 
 RenderSubsystem::~RenderSubsystem() {
+    ReportPace();
     if (gl_) {
         if (offscreen_)
             offscreen_->MakeCurrent();
@@ -72,10 +76,44 @@ void RenderSubsystem::Render() {
     std::string error;
     if (!DrawNow(window_->width(), window_->height(), &error)) return;
     gl_->BlitToScreen(window_->width(), window_->height());
+    CountWindowFrame(engine);
+}
+
+void RenderSubsystem::CountWindowFrame(const Engine& engine) {
+    const Scene* scene = engine.activeScene();
+    if (scene != pace_.scene) {
+        ReportPace();
+        pace_ = {};
+        pace_.scene = scene;
+        pace_.sceneName = scene ? scene->name : "";
+        pace_.first = std::chrono::steady_clock::now();
+    }
+    const int calls = gl_->stats().drawCalls;
+    pace_.minCalls = pace_.frames == 0 ? calls : std::min(pace_.minCalls, calls);
+    pace_.maxCalls = std::max(pace_.maxCalls, calls);
+    pace_.calls += calls;
+    ++pace_.frames;
+    pace_.last = std::chrono::steady_clock::now();
+}
+
+void RenderSubsystem::ReportPace() {
+    // The first frame only starts the clock: a rate needs at least one whole frame after it.
+    if (pace_.frames < 2) return;
+    const double seconds = std::chrono::duration<double>(pace_.last - pace_.first).count();
+    if (seconds <= 0) return;
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "frames of %s: %d in %.1f s, %.1f a second; %d to %d draw calls a frame (%.0f on average)",
+                  pace_.sceneName.c_str(), pace_.frames, seconds, (pace_.frames - 1) / seconds, pace_.minCalls,
+                  pace_.maxCalls, static_cast<double>(pace_.calls) / pace_.frames);
+    LogInfo(line);
+    pace_.frames = 0;
 }
 
 void RenderSubsystem::AttachWindow(Window* window) {
     if (window_ != window) {
+        ReportPace();
+        pace_ = {};
         if (gl_ && !offscreen_ && window_) window_->MakeCurrent();
         gl_.reset();  // GL objects belong to the old context
         offscreen_.reset();
@@ -109,6 +147,7 @@ bool RenderSubsystem::EnsureGl(std::string* error) {
     }
     try {
         gl_ = std::make_unique<GlRenderer>();
+        gl_->SetBatching(batching_);
     } catch (const std::exception& e) {
         glError_ = std::string("OpenGL drawing cannot start: ") + e.what();
         offscreen_.reset();
@@ -122,6 +161,11 @@ bool RenderSubsystem::DrawNow(int width, int height, std::string* error) {
     if (!EnsureGl(error)) return false;
     gl_->DrawFrame(width, height);
     return true;
+}
+
+void RenderSubsystem::SetBatching(bool on) {
+    batching_ = on;
+    if (gl_) gl_->SetBatching(on);
 }
 
 RenderStats RenderSubsystem::stats() const {

@@ -2,7 +2,9 @@
 // The drawing step of the frame. Every frame, headless too, it advances particle systems (in the
 // animation step, scaled time) and records trail points (in the drawing step, after LateUpdate moved
 // things). With a window attached it draws the frame into it; without one it draws only when a picture
-// is asked for, into an offscreen window made on first use.
+// is asked for, into an offscreen window made on first use. A windowed run logs, per scene, the frames
+// it drew, how many a second and the draw calls a frame took.
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -46,6 +48,9 @@ public:
     bool Capture(std::vector<uint8_t>& rgba, int& width, int& height, std::string* error);
     /// Figures of the last drawn frame.
     RenderStats stats() const;
+    /// Static batching and instancing of meshes (on by default); off draws every part on its own, the
+    /// plain way, to compare pictures with.
+    void SetBatching(bool on);
 
     /// Effects announce themselves when enabled, so the frame steps need not search the scenes; the
     /// lists forget them once they are gone or switched off (they announce themselves again).
@@ -53,16 +58,29 @@ public:
     void Track(TrailRenderer* trail);
 
 private:
+    // Frames drawn into the window since the active scene changed.
+    struct Pace {
+        const Scene* scene = nullptr;
+        std::string sceneName;
+        int frames = 0;
+        int minCalls = 0, maxCalls = 0;
+        long long calls = 0;
+        std::chrono::steady_clock::time_point first, last;
+    };
     bool EnsureGl(std::string* error);
+    void CountWindowFrame(const Engine& engine);
+    void ReportPace();
 
     Window* window_ = nullptr;
     std::unique_ptr<Window> offscreen_;
     std::unique_ptr<GlRenderer> gl_;
-    std::string glError_;                       // why GL could not be made (tried once)
+    std::string glError_;  // why GL could not be made (tried once)
+    bool batching_ = true;
     std::vector<Ref<ParticleSystem>> effects_;  // in the order they were enabled
     std::vector<Ref<TrailRenderer>> trails_;
     std::vector<ParticleSystem*> liveEffects_;  // scratch lists of one frame
     std::vector<TrailRenderer*> liveTrails_;
+    Pace pace_;
 };
 
 /// Tells the current engine's drawing step (if any) about an enabled effect or trail.

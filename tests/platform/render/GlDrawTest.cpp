@@ -116,6 +116,73 @@ TEST_F(GlDrawTest, CamerasClearShapesDrawAndLightShadesThem) {
     RenderSettings::Reset();
 }
 
+TEST_F(GlDrawTest, BatchedDrawingGivesThePictureOfPlainDrawing) {
+    // A little town under a sky: static ground, road and houses of two looks, moving crates and balls,
+    // a see-through pane in front; drawn batched and plainly, then after a house moved, another was
+    // switched off and a third destroyed.
+    camera->clearFlags = CameraClearFlags::Skybox;
+    auto sky = Material::Make("Sky", Color::white(), "Skybox/Gradient");
+    sky->SetColor("_SkyColor", Color::blue());
+    RenderSettings::skybox() = sky;
+    camera->transform()->SetPosition({0, 4, -12});
+    camera->transform()->SetEulerAngles({15, 0, 0});
+    Make<Light>("Sun")->transform()->SetEulerAngles({50, 30, 0});
+    auto grass = Material::Make("Grass", Color(0.2f, 0.7f, 0.2f, 1));
+    auto road = Material::Make("Road", Color(0.3f, 0.3f, 0.3f, 1), "Unlit");
+    auto wall = Material::Make("Wall", Color(0.9f, 0.8f, 0.6f, 1));
+    auto roof = Material::Make("Roof", Color(0.6f, 0.1f, 0.1f, 1));
+    auto shape = [&](const char* name, PrimitiveType type, Vector3 at, Vector3 scale, std::shared_ptr<Material> m,
+                     bool isStatic) {
+        auto* r = Make<MeshRenderer>(name, at);
+        r->mesh = type;
+        r->isStatic = isStatic;
+        r->transform()->SetLocalScale(scale);
+        r->SetSharedMaterial(std::move(m));
+        return r;
+    };
+    shape("Ground", PrimitiveType::Cube, {0, -0.5f, 0}, {60, 1, 60}, grass, true);
+    shape("Road", PrimitiveType::Cube, {0, 0.05f, 0}, {4, 0.1f, 60}, road, true);
+    std::vector<MeshRenderer*> houses;
+    for (int i = 0; i < 6; ++i) {
+        const float x = (i % 2 ? 5.0f : -5.0f), z = 2.0f + 4.0f * static_cast<float>(i / 2);
+        houses.push_back(shape("House", PrimitiveType::Cube, {x, 1.5f, z}, {3, 3, 3}, wall, true));
+        shape("Roof", PrimitiveType::Cylinder, {x, 3.3f, z}, {3, 0.3f, 3}, roof, true);
+    }
+    for (int i = 0; i < 4; ++i) {
+        shape("Crate", PrimitiveType::Cube, {-1.0f + static_cast<float>(i) * 0.7f, 0.3f, -3}, {0.5f, 0.5f, 0.5f},
+              Material::Make("Crate", Color(0.6f, 0.4f, 0.2f, 1)), false);
+        shape("Ball", PrimitiveType::Sphere, {1.2f, 0.5f, static_cast<float>(i)}, {0.6f, 0.6f, 0.6f}, roof, false);
+    }
+    shape("Pane", PrimitiveType::Quad, {0, 1.5f, -6}, {3, 2, 1}, Material::Make("Glass", Color(0.5f, 0.8f, 1, 0.4f)),
+          false);
+
+    auto compare = [&](const char* when) {
+        renderer->SetBatching(false);
+        if (!Draw()) return false;
+        const std::vector<uint8_t> plain = pixels;
+        const int plainCalls = renderer->stats().drawCalls;
+        renderer->SetBatching(true);
+        EXPECT_TRUE(Draw());
+        EXPECT_LT(renderer->stats().drawCalls, plainCalls) << when;
+        int differing = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            for (size_t c = 0; c < 3; ++c)
+                if (std::abs(pixels[i + c] - plain[i + c]) > 2) {
+                    ++differing;
+                    break;
+                }
+        EXPECT_LE(differing, 3) << when << ": pixels that differ between batched and plain drawing";
+        return true;
+    };
+    if (!compare("at the start")) GTEST_SKIP() << skipWhy;
+    EXPECT_GT(At(kW / 2, 2).b, At(kW / 2, 2).r) << "the sky above the town";
+    houses[0]->transform()->SetPosition({-2, 1.5f, 6});
+    houses[1]->SetEnabled(false);
+    engine.DestroyImmediate(houses[2]->gameObject());
+    compare("after the changes");
+    RenderSettings::Reset();
+}
+
 TEST_F(GlDrawTest, TheSkyFillsTheViewBehindShapes) {
     camera->clearFlags = CameraClearFlags::Skybox;
     auto sky = Material::Make("Sky", Color::white(), "Skybox/Gradient");
