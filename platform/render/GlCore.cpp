@@ -14,12 +14,23 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
 uniform vec4 uTexST;
+uniform float uWorldTiling;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vWorld;
 void main() {
+    vec4 world = uModel * vec4(aPos, 1.0);
     vNormal = uNormalMat * aNormal;
-    vUv = aUv * uTexST.xy + uTexST.zw;
-    gl_Position = uViewProj * uModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    if (uWorldTiling > 0.0) {
+        // Laid out by world position on the face's main plane: the same size on objects of any scale.
+        vec3 a = abs(vNormal);
+        vec2 p = (a.y >= a.x && a.y >= a.z) ? world.xz : (a.x >= a.z ? world.zy : world.xy);
+        vUv = p / uWorldTiling + uTexST.zw;
+    } else {
+        vUv = aUv * uTexST.xy + uTexST.zw;
+    }
+    gl_Position = uViewProj * world;
 })";
 
 const char* kMeshFragment = R"(#version 330 core
@@ -29,8 +40,12 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform int uLit;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vWorld;
 out vec4 fragColor;
 void main() {
     vec4 c = uColor * texture(uTex, vUv);
@@ -39,6 +54,8 @@ void main() {
         float d = max(dot(n, -uLightDir), 0.0);
         c.rgb *= uAmbient + uLightColor * d;
     }
+    float f = uFogDensity * length(vWorld - uCameraPos);
+    c.rgb = mix(uFogColor, c.rgb, exp(-f * f));
     fragColor = c;
 })";
 

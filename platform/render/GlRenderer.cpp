@@ -145,7 +145,7 @@ void GlRenderer::DrawCamera(Camera& camera, float aspect) {
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    DrawMeshes(viewProj);
+    DrawMeshes(viewProj, camera.transform()->position());
     DrawEffects(camera, viewProj);
     DrawWorldCanvases(viewProj);
     glDisable(GL_DEPTH_TEST);
@@ -183,18 +183,20 @@ void GlRenderer::DrawSky(Camera& camera, const Matrix4x4& view, const Matrix4x4&
     glDepthMask(GL_TRUE);
 }
 
-void GlRenderer::DrawMeshes(const Matrix4x4& viewProj) {
+void GlRenderer::DrawMeshes(const Matrix4x4& viewProj, Vector3 cameraPos) {
     ShaderProgram& s = core_.meshShader();
     s.Use();
     glUniformMatrix4fv(s.Uniform("uViewProj"), 1, GL_FALSE, viewProj.m);
     glUniform1i(s.Uniform("uTex"), 0);
-    const Light* light = Light::MainDirectional();
-    const Vector3 dir = light ? light->transform()->forward() : Vector3(0, -1, 0);
-    const Color lc = light ? light->color * light->intensity : Color::black();
-    const Color amb = RenderSettings::ambientLight();
+    const SceneLighting lighting = RenderSettings::Lighting();
+    const Vector3 dir = lighting.sunDirection;
+    const Color lc = lighting.sunColor, amb = lighting.ambient, fog = lighting.fogColor;
     glUniform3f(s.Uniform("uLightDir"), dir.x, dir.y, dir.z);
     glUniform3f(s.Uniform("uLightColor"), lc.r, lc.g, lc.b);
     glUniform3f(s.Uniform("uAmbient"), amb.r, amb.g, amb.b);
+    glUniform3f(s.Uniform("uCameraPos"), cameraPos.x, cameraPos.y, cameraPos.z);
+    glUniform3f(s.Uniform("uFogColor"), fog.r, fog.g, fog.b);
+    glUniform1f(s.Uniform("uFogDensity"), lighting.fogDensity);
     glActiveTexture(GL_TEXTURE0);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -207,6 +209,7 @@ void GlRenderer::DrawMeshes(const Matrix4x4& viewProj) {
         const Vector2 scale = m ? m->mainTextureScale : Vector2::one(),
                       offset = m ? m->mainTextureOffset : Vector2::zero();
         glUniform4f(s.Uniform("uTexST"), scale.x, scale.y, offset.x, offset.y);
+        glUniform1f(s.Uniform("uWorldTiling"), m ? m->GetFloat("_WorldTiling", 0) : 0);
         glBindTexture(GL_TEXTURE_2D, m ? core_.TextureFor(m->mainTexture()) : core_.white());
         core_.DrawMesh(shape, stats_);
     };

@@ -44,7 +44,7 @@ private:
     void EnsureTarget(int width, int height);
     void DrawCamera(Camera& camera, float aspect);
     void DrawSky(Camera& camera, const Matrix4x4& view, const Matrix4x4& proj);
-    void DrawMeshes(const Matrix4x4& viewProj);
+    void DrawMeshes(const Matrix4x4& viewProj, Vector3 cameraPos);
     void DrawEffects(Camera& camera, const Matrix4x4& viewProj);
     void DrawUi(Vector2 screen);
     void SetScissor(const std::optional<Rect>& clip);
