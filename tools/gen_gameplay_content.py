@@ -51,6 +51,8 @@ ENEMY_HIP = (0.22, 0.85, 0)  # where the enemy robot's legs hang from (mirrored 
 WORLD_HALF = 150            # the ground is 300 x 300 metres
 ROADS = [-80, 0, 80]        # roads run along X and along Z at these offsets
 ROAD_WIDTH = 10
+PAVEMENT = 3                # paving beside each road, metres wide
+PAVEMENT_TOP = 0.14         # just above the roads' tops (0.1 and 0.12 m), low enough to walk over
 
 
 # ---------------------------------------------------------------- writing
@@ -242,8 +244,15 @@ CAR_SKINS = [("#c0392b", "#f1c40f"), ("#2471a3", "#ecf0f1"), ("#1e8449", "#11111
 
 
 def textures():
+    def blend(a, b, t):
+        ca, cb = [int(a[k:k + 2], 16) for k in (1, 3, 5)], [int(b[k:k + 2], 16) for k in (1, 3, 5)]
+        return "#" + "".join("%02x" % int(round(x + (y - x) * t)) for x, y in zip(ca, cb))
+
+    # Painted metal: the robot's colour with a faint mottle of its second colour, so the panels and
+    # bevels of the model carry the look rather than the grain.
     for i, (a, b) in enumerate(ROBOT_SKINS):
-        write("%s/RobotSkin%d.json" % (TEX, i), {"generator": "noise", "size": [64, 64], "colors": [a, b], "seed": 31 + i})
+        write("%s/RobotSkin%d.json" % (TEX, i), {"generator": "noise", "size": [64, 64], "colors": [a, blend(a, b, 0.18)],
+                                                  "seed": 31 + i})
     for i, (a, b) in enumerate(ANIMAL_SKINS):
         write("%s/AnimalSkin%d.json" % (TEX, i), {"generator": "stripes", "size": [64, 64], "colors": [a, b],
                                                    "cells": 10 + 2 * i})
@@ -257,6 +266,82 @@ def textures():
     write(TEX + "/WaterRipples.json", {"generator": "noise", "size": [64, 64], "colors": ["#1f6fa8", "#2e86c1"], "seed": 13})
     write(TEX + "/Scales.json", {"generator": "checker", "size": [64, 64], "colors": ["#1e6b52", "#17503e"], "cells": 16})
     write(TEX + "/Camo.json", {"generator": "noise", "size": [64, 64], "colors": ["#4b5320", "#6b7030"], "seed": 17})
+
+
+def town_pictures():
+    """The town's surfaces, drawn as pictures: asphalt with its lane markings, paving slabs, a facade of
+    two storeys by two window bays, and a gravel roof. Each tiles seamlessly."""
+    def grain(x, y, seed, spread):
+        h = (x * 73856093) ^ (y * 19349663) ^ (seed * 83492791)
+        h = (h ^ (h >> 13)) * 1274126177 & 0xFFFFFFFF
+        return ((h & 0xFFFF) / 65535.0 - 0.5) * spread
+
+    def clamp(c):
+        return tuple(max(0, min(255, int(round(v)))) for v in c) + (255,)
+
+    # The road: x across its width (10 m), y along it (one tile is 7.5 m); white edge lines, a dashed centre.
+    def road(x, y):
+        u, v = (x + 0.5) / 128, (y + 0.5) / 128
+        g = 62 + grain(x, y, 1, 22) + grain(x // 4, y // 4, 2, 10)
+        if 0.2 < u < 0.3 or 0.7 < u < 0.8:  # worn, darker where the tyres run
+            g -= 6
+        c = (g, g + 1, g + 4)
+        if 0.055 < u < 0.075 or 0.925 < u < 0.945 or (0.49 < u < 0.51 and v < 0.4):
+            w = 212 + grain(x, y, 3, 30)
+            c = (w, w, w - 6)
+        return clamp(c)
+
+    write_png(TEX + "/Road.png", 128, 128, road)
+
+    # Paving: four by four slabs with dark joints; one tile is 3 m.
+    def pavement(x, y):
+        cell = 32
+        jx, jy = x % cell, y % cell
+        k = (x // cell) * 7 + (y // cell) * 13
+        g = 168 + grain(x, y, 4, 16) + (k % 5 - 2) * 4
+        if jx < 2 or jy < 2:
+            g = 112 + grain(x, y, 5, 10)
+        return clamp((g, g - 2, g - 6))
+
+    write_png(TEX + "/Pavement.png", 128, 128, pavement)
+
+    # A facade: two bays by two storeys (one tile is 6 m by 6 m), windows with frames, sills and a band
+    # at each floor; light, so each building's material colour tints it.
+    def facade(x, y):
+        cx, cy = x % 64, y % 64
+        g = 228 + grain(x, y, 6, 10)
+        c = (g, g, g)
+        if cy < 4:  # the band between storeys
+            c = (188, 188, 192)
+        elif 12 <= cx < 52 and 16 <= cy < 52:
+            if cx < 15 or cx >= 49 or cy < 19 or cy >= 49 or 31 <= cx < 33:
+                c = (70, 76, 84)  # frame and mullion
+            else:  # glass with a diagonal sheen
+                t = ((cx - 15) + (cy - 19)) / 64.0
+                sheen = 40 if 0.35 < t < 0.5 else 0
+                c = (62 + 70 * t + sheen, 92 + 70 * t + sheen, 122 + 60 * t + sheen)
+        elif 12 <= cx < 52 and 52 <= cy < 56:
+            c = (244, 244, 244)  # sill
+        return clamp(c)
+
+    write_png(TEX + "/Facade.png", 128, 128, facade)
+
+    def gravel(x, y):
+        g = 96 + grain(x, y, 7, 40) + grain(x // 3, y // 3, 8, 18)
+        return clamp((g, g, g + 3))
+
+    write_png(TEX + "/Gravel.png", 64, 64, gravel)
+
+    # Planks of a crate: boards with dark gaps and a grain along them.
+    def planks(x, y):
+        board = y // 16
+        g = grain(x // 8, y, 9 + board, 18) + grain(x, y, 10, 10)
+        c = (170 + g, 118 + g * 0.8, 62 + g * 0.5)
+        if y % 16 < 2:
+            c = (70, 45, 22)
+        return clamp(c)
+
+    write_png(TEX + "/Planks.png", 64, 64, planks)
 
 
 def icon(kind):
@@ -320,7 +405,7 @@ def materials():
     def m(name, shader="Standard", color="#ffffff", texture=None, scale=None, **extra):
         data = {"shader": shader, "color": color}
         if texture:
-            data["mainTexture"] = "%s/%s.json" % (TEX, texture)
+            data["mainTexture"] = "%s/%s" % (TEX, texture if texture.endswith(".png") else texture + ".json")
         if scale:
             data["mainTextureScale"] = list(scale)
         data.update(extra)
@@ -347,13 +432,20 @@ def materials():
     m("TrafficRed", color="#cb4335")
     m("TrafficYellow", color="#f4d03f")
     m("TrafficWhite", color="#ecf0f1")
-    m("Terrain", color="#ffffff", texture="Terrain", scale=[60, 60])
-    m("Road", color="#ffffff", texture="Asphalt", scale=[40, 1])
+    # "_WorldTiling" (metres per tile) lays a texture out by world position, so one material covers
+    # objects of any size at the same scale (buildings, paving, grass).
+    m("Terrain", color="#ffffff", texture="Terrain", scale=[60, 60], floats={"_WorldTiling": 5})
+    # Road pieces all run along their own X: across the texture is the road's width, along it 7.5 m.
+    m("Road", color="#ffffff", texture="Road.png", scale=[1, 40])
     m("RoadLine", shader="Unlit", color="#f7dc6f")
+    m("Pavement", color="#ffffff", texture="Pavement.png", floats={"_WorldTiling": 3})
     m("Water", shader="Particles/Alpha", color="#2e86c1c8", texture="WaterRipples", scale=[6, 6])
-    m("BuildingWall", color="#ffffff", texture="Windows", scale=[2, 3])
-    m("BuildingWallWarm", color="#f0d9b5", texture="Windows", scale=[2, 3])
-    m("BuildingRoof", color="#5d6d7e")
+    m("BuildingWall", color="#dfe6ee", texture="Facade.png", scale=[2, 3], floats={"_WorldTiling": 6})
+    m("BuildingWallWarm", color="#f0d9b5", texture="Facade.png", scale=[2, 3], floats={"_WorldTiling": 6})
+    m("BuildingRoof", color="#aab2ba", texture="Gravel.png", floats={"_WorldTiling": 4})
+    m("TailLight", shader="Unlit", color="#e8322a")
+    m("Crate", color="#ffffff", texture="Planks.png")
+    m("CrateFrame", color="#6e4a26")
     m("Rubble", color="#ffffff", texture="Rubble", scale=[2, 2])
     m("Gold", color="#f1c40f")
     m("HealthWhite", color="#fdfefe")
@@ -367,13 +459,20 @@ def materials():
     # The robot's shot trail, one per robot.
     for i, colour in enumerate(["#7fdcff", "#ffb36b", "#7dff9a", "#d9a6ff"]):
         m("ShotTrail%d" % i, shader="Particles/Additive", color=colour)
-    # Skies by sky index: day (already authored), dusk, night.
+    # Skies by sky index: day (authored by hand), dusk, night. Each brings its own light: the sun's colour,
+    # strength and angle, the ambient light and the haze of distance.
     write(MATS + "/SkyDusk.json", {"shader": "Skybox/Gradient",
                                     "colors": {"_SkyColor": "#3b2c5e", "_HorizonColor": "#f39c5a",
-                                               "_GroundColor": "#3e2f2a"}, "floats": {"_Exponent": 0.8}})
+                                               "_GroundColor": "#3e2f2a", "_SunColor": "#ffa05a",
+                                               "_AmbientColor": "#4a3c4c", "_FogColor": "#b57a62"},
+                                    "floats": {"_Exponent": 0.8, "_SunIntensity": 0.95, "_SunPitch": 14,
+                                               "_SunYaw": -70, "_FogDensity": 0.005}})
     write(MATS + "/SkyNight.json", {"shader": "Skybox/Gradient",
                                      "colors": {"_SkyColor": "#050a1a", "_HorizonColor": "#1f2d4d",
-                                                "_GroundColor": "#0b0d12"}, "floats": {"_Exponent": 1.2}})
+                                                "_GroundColor": "#0b0d12", "_SunColor": "#8fa8e0",
+                                                "_AmbientColor": "#141a2b", "_FogColor": "#141d33"},
+                                     "floats": {"_Exponent": 1.2, "_SunIntensity": 0.32, "_SunPitch": 55,
+                                                "_SunYaw": 30, "_FogDensity": 0.0065}})
 
 
 # ---------------------------------------------------------------- models
@@ -497,20 +596,36 @@ def models():
         part("Guard", "Cube", (0, 0.8, 2.35), (2.2, 0.4, 0.2), 2),
     ] + wheels(1.15, 1.5, -1.5, 0.5, 0.5, 0.45, 1))
 
-    def traffic(name, body, tall):
+    def traffic(name, body, tall, extra=()):
         cabin_h = 0.9 if tall else 0.55
-        model(name, [body, "CarGlass", "Tyre", "Chrome", "Headlight"], [
+        cabin_z, cabin_l = (-0.1, 3.6) if tall else (-0.4, 2.3)
+        top = 1.05 + cabin_h
+        model(name, [body, "CarGlass", "Tyre", "Chrome", "Headlight", "TailLight"], [
             part("Body", "Cube", (0, 0.75, 0), (1.9, 0.6, 4.4), 0),
-            part("Cabin", "Cube", (0, 1.05 + cabin_h / 2, -0.4 if not tall else -0.1), (1.8, cabin_h, 2.3 if not tall else 3.6), 0),
+            part("Skirt", "Cube", (0, 0.5, 0), (1.96, 0.16, 3.6), 3),
+            part("Cabin", "Cube", (0, 1.05 + cabin_h / 2, cabin_z), (1.8, cabin_h, cabin_l), 0),
+            part("Roof", "Cube", (0, top + 0.03, cabin_z), (1.7, 0.06, cabin_l - 0.15), 0),
             part("Glass", "Cube", (0, 1.1 + cabin_h / 2, 0.78 if not tall else 1.7), (1.7, cabin_h * 0.7, 0.05), 1),
+            part("RearGlass", "Cube", (0, 1.1 + cabin_h / 2, cabin_z - cabin_l / 2 - 0.01), (1.6, cabin_h * 0.6, 0.04), 1),
+            part("SideGlass", "Cube", (0, 1.1 + cabin_h / 2, cabin_z), (1.82, cabin_h * 0.6, cabin_l - 0.4), 1),
             part("Bumper", "Cube", (0, 0.5, 2.22), (1.95, 0.2, 0.12), 3),
+            part("BumperBack", "Cube", (0, 0.5, -2.22), (1.95, 0.2, 0.12), 3),
+            part("Grille", "Cube", (0, 0.72, 2.21), (0.8, 0.18, 0.03), 2),
             part("LightL", "Cube", (-0.65, 0.8, 2.21), (0.3, 0.12, 0.04), 4),
             part("LightR", "Cube", (0.65, 0.8, 2.21), (0.3, 0.12, 0.04), 4),
-        ] + wheels(0.95, 1.4, -1.4, 0.38, 0.38, 0.3, 2))
+            part("TailL", "Cube", (-0.7, 0.85, -2.21), (0.28, 0.12, 0.04), 5),
+            part("TailR", "Cube", (0.7, 0.85, -2.21), (0.28, 0.12, 0.04), 5),
+        ] + [p(top) for p in extra] + wheels(0.95, 1.4, -1.4, 0.38, 0.38, 0.3, 2)
+          + [part(w + "Hub", "Cylinder", (x, 0.38, z), (0.4, 0.16, 0.4), 3, [0, 0, 90])
+             for w, x, z in (("FL", -0.96, 1.4), ("FR", 0.96, 1.4), ("RL", -0.96, -1.4), ("RR", 0.96, -1.4))])
 
     traffic("TrafficCar", "TrafficRed", False)
-    traffic("TrafficVan", "TrafficWhite", True)
-    traffic("TrafficTaxi", "TrafficYellow", False)
+    traffic("TrafficVan", "TrafficWhite", True,
+            [lambda top: part("Stripe", "Cube", (0, 0.95, -0.1), (1.92, 0.12, 4.2), 5)])
+    # The taxi's sign on its roof, the van's stripe along its sides.
+    traffic("TrafficTaxi", "TrafficYellow", False,
+            [lambda top: part("Sign", "Cube", (0, top + 0.16, -0.4), (0.7, 0.22, 0.3), 4),
+             lambda top: part("SignBase", "Cube", (0, top + 0.06, -0.4), (0.8, 0.04, 0.4), 2)])
 
     # Buildings: the whole look (unit footprint, scaled by the object) and the collapsed heap.
     floors = []
@@ -545,6 +660,15 @@ def models():
         part("CrossTopV", "Cube", (0, 0.255, 0), (0.13, 0.02, 0.4), 1),
         part("Handle", "Cube", (0, 0.32, 0), (0.3, 0.06, 0.08), 1),
     ])
+    # A crate: planked sides inside a frame of posts and rims.
+    frame = []
+    for k, (x, z) in enumerate(((-1, -1), (-1, 1), (1, -1), (1, 1))):
+        frame.append(part("Post%d" % k, "Cube", (0.46 * x, 0.5, 0.46 * z), (0.1, 1.0, 0.1), 1))
+    for k, y in enumerate((0.04, 0.96)):
+        frame += [part("RimX%d" % k, "Cube", (0, y, 0), (1.0, 0.08, 0.98), 1),
+                  part("RimZ%d" % k, "Cube", (0, y, 0), (0.98, 0.08, 1.0), 1)]
+    model("Crate", ["Crate", "CrateFrame"], [part("Box", "Cube", (0, 0.5, 0), (0.9, 0.9, 0.9), 0),
+                                             part("Brace", "Cube", (0, 0.5, 0), (0.94, 0.12, 0.94), 1)] + frame)
     model("Barrel", ["Barrel", "Chrome"], [
         part("Drum", "Cylinder", (0, 0.6, 0), (0.7, 0.6, 0.7), 0),
         part("RingTop", "Cylinder", (0, 1.0, 0), (0.72, 0.03, 0.72), 1),
@@ -802,8 +926,8 @@ def flyover_clip():
 
 # ---------------------------------------------------------------- prefabs
 
-def self_destroying(name, comps, lifetime):
-    return {"object": obj(name, comps + [{"type": "Destroy", "lifetime": lifetime}])}
+def self_destroying(name, comps, lifetime, children=None):
+    return {"object": obj(name, comps + [{"type": "Destroy", "lifetime": lifetime}], children)}
 
 
 def prefab(name, data):
@@ -813,11 +937,20 @@ def prefab(name, data):
 
 
 def explosion_object(name, active=True, big=True):
-    scale = 1.0 if big else 0.5
-    return obj(name, [particles(0, 9 * scale, 0.9, 80, [1, 0.75, 0.3, 1], [0.6, 0.1, 0, 0], size=1.2 * scale, end_size=2.5,
-                                looping=False, burst=int(60 * scale), material="Fire", world=True, duration=1)],
-               [obj("Smoke", [particles(0, 3 * scale, 2.2, 60, [0.4, 0.4, 0.4, 0.8], [0.2, 0.2, 0.2, 0], size=1.5 * scale,
-                                        end_size=3, looping=False, burst=int(30 * scale), material="Smoke", world=True,
+    """A fireball that swells and fades, a white-hot flash at its heart, sparks and debris thrown wide and
+    falling, and smoke that rises and lingers after."""
+    scale = 1.0 if big else 0.6
+    return obj(name, [particles(0, 9 * scale, 0.9, 80, [1, 0.75, 0.3, 1], [0.6, 0.1, 0, 0], size=1.6 * scale, end_size=2.8,
+                                looping=False, burst=int(70 * scale), material="Fire", world=True, duration=1)],
+               [obj("Flash", [particles(0, 1.5, 0.22, 90, [1, 1, 0.85, 1], [1, 0.6, 0.2, 0], size=4.5 * scale, end_size=1.6,
+                                        looping=False, burst=6, material="Fire", world=True, duration=0.3)]),
+                obj("Sparks", [particles(0, 16 * scale, 1.1, 75, [1, 0.9, 0.5, 1], [1, 0.35, 0.05, 0], size=0.22, end_size=0.4,
+                                         looping=False, burst=int(60 * scale), world=True, duration=1.2, gravity=0.9)]),
+                obj("Debris", [particles(0, 8 * scale, 1.4, 60, [0.15, 0.13, 0.12, 1], [0.1, 0.1, 0.1, 0], size=0.3, end_size=0.8,
+                                         looping=False, burst=int(25 * scale), material="Smoke", world=True, duration=1.5,
+                                         gravity=1.2)]),
+                obj("Smoke", [particles(0, 3 * scale, 2.6, 60, [0.35, 0.33, 0.32, 0.85], [0.2, 0.2, 0.2, 0], size=1.8 * scale,
+                                        end_size=3.5, looping=False, burst=int(35 * scale), material="Smoke", world=True,
                                         duration=2, gravity=-0.05)])],
                active=active, transform=tf(rotation=[-90, 0, 0]))
 
@@ -854,9 +987,12 @@ def prefabs():
     boom = explosion_object("Explosion")
     boom["components"].append({"type": "Destroy", "lifetime": 2.5})
     out["Explosion"] = prefab("Explosion", {"object": boom})
+    # A shot's hit: a short bright flash and a spray of sparks that fall.
     out["BulletHit"] = prefab("BulletHit", self_destroying("BulletHit", [
-        particles(0, 4, 0.25, 60, [1, 0.8, 0.4, 1], [1, 0.3, 0, 0], size=0.15, looping=False, burst=10, world=True,
-                  duration=0.3)], 0.6))
+        particles(0, 7, 0.35, 70, [1, 0.9, 0.5, 1], [1, 0.3, 0, 0], size=0.16, end_size=0.5, looping=False, burst=22,
+                  world=True, duration=0.4, gravity=0.8)],
+        0.6, [obj("Flash", [particles(0, 0.5, 0.1, 90, [1, 1, 0.8, 1], [1, 0.5, 0.1, 0], size=1.1, end_size=0.5, looping=False,
+                                      burst=3, material="Fire", world=True, duration=0.15)])]))
 
     # Projectile templates.
     out["EnemyBullet"] = prefab("EnemyBullet", {"object": obj("EnemyBullet", [
@@ -1000,8 +1136,7 @@ def prefabs():
         {"type": "Rigidbody", "mass": 25}, {"type": "CapsuleCollider", "radius": 0.36, "height": 1.2, "center": [0, 0.6, 0]},
         renderer("Barrel", static=True)], layer=LOOSE)})
     out["Crate"] = prefab("Crate", {"object": obj("Crate", [
-        {"type": "Rigidbody", "mass": 20}, box((1, 1, 1), (0, 0.5, 0)),
-        {"type": "MeshRenderer", "mesh": "Cube", "materials": ["materials/Crate.json"], "isStatic": True}],
+        {"type": "Rigidbody", "mass": 20}, box((1, 1, 1), (0, 0.5, 0)), renderer("Crate", static=True)],
         layer=LOOSE, transform=tf(scale=(1.1, 1.1, 1.1)))})
     return out
 
@@ -1009,16 +1144,31 @@ def prefabs():
 # ---------------------------------------------------------------- the level
 
 def ground():
-    roads = []
+    # Every road piece runs along its own X (those along Z are turned), so one material with its lane
+    # markings fits them all; paving runs beside each road between the crossings.
+    roads, paving = [], []
     for k, off in enumerate(ROADS):
         roads.append(obj("RoadX%d" % k, [renderer(mesh="Cube", materials=["Road"], static=True)],
-                         [obj("Line", [renderer(mesh="Cube", materials=["RoadLine"], static=True)],
-                              transform=tf((0, 0.5, 0), scale=(1, 0.2, 0.03)))],
                          transform=tf((0, 0.05, off), scale=(WORLD_HALF * 2, 0.1, ROAD_WIDTH))))
         roads.append(obj("RoadZ%d" % k, [renderer(mesh="Cube", materials=["Road"], static=True)],
-                         [obj("Line", [renderer(mesh="Cube", materials=["RoadLine"], static=True)],
-                              transform=tf((0, 0.5, 0), scale=(0.03, 0.2, 1)))],
-                         transform=tf((off, 0.06, 0), scale=(ROAD_WIDTH, 0.12, WORLD_HALF * 2))))
+                         transform=tf((off, 0.06, 0), rotation=[0, 90, 0], scale=(WORLD_HALF * 2, 0.12, ROAD_WIDTH))))
+    half = ROAD_WIDTH / 2
+    stops = [-WORLD_HALF] + [c for off in ROADS for c in (off, off)] + [WORLD_HALF]
+    for k, off in enumerate(ROADS):
+        for side in (-1, 1):
+            across = off + side * (half + PAVEMENT / 2)
+            for j in range(0, len(stops), 2):
+                a, b = stops[j], stops[j + 1]
+                # Along X the paving reaches the crossing road's edge and takes the corners; along Z it
+                # stops at the paving beside the crossing road.
+                for axis, inset in (("X", half), ("Z", half + PAVEMENT)):
+                    lo = a if a == -WORLD_HALF else a + inset
+                    hi = b if b == WORLD_HALF else b - inset
+                    mid, length = (lo + hi) / 2, hi - lo
+                    pos = (mid, PAVEMENT_TOP / 2, across) if axis == "X" else (across, PAVEMENT_TOP / 2, mid)
+                    size = (length, PAVEMENT_TOP, PAVEMENT) if axis == "X" else (PAVEMENT, PAVEMENT_TOP, length)
+                    paving.append(obj("Paving%s%d_%d_%d" % (axis, k, side + 1, j // 2),
+                                      [renderer(mesh="Cube", materials=["Pavement"], static=True)], transform=tf(pos, scale=size)))
     edge = []
     for name, pos, size in (("North", (0, 2, WORLD_HALF + 1), (WORLD_HALF * 2 + 4, 4, 2)),
                             ("South", (0, 2, -WORLD_HALF - 1), (WORLD_HALF * 2 + 4, 4, 2)),
@@ -1030,7 +1180,7 @@ def ground():
         box((1, 1, 1)),
         {"type": "NavMeshSource", "shape": "Box", "size": [1, 1, 1]},
     ], transform=tf((0, -0.5, 0), scale=(WORLD_HALF * 2, 1, WORLD_HALF * 2))),
-        obj("Roads", children=roads), obj("Edge", children=edge)]
+        obj("Roads", children=roads), obj("Paving", children=paving), obj("Edge", children=edge)]
 
 
 def free_spot(x, z, half):
@@ -1529,6 +1679,7 @@ def layers():
 
 if __name__ == "__main__":
     textures()
+    town_pictures()
     for kind in ("car", "robot", "animal", "failed"):
         icon(kind)
     round_badge()

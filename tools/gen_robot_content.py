@@ -239,6 +239,154 @@ def dummy_controller():
         ]}]})
 
 
+# ---------------------------------------------------------------- robot models
+
+MODELS = "models"
+BODY, JOINT, GLOW = 0, 1, 2  # material slots of a robot model: skinned armour, dark joints, glowing eyes
+
+
+def part(name, shape, position, scale, material=BODY, rotation=None):
+    p = {"name": name, "shape": shape, "position": [round(v, 3) for v in position],
+         "scale": [round(v, 3) for v in scale], "material": material}
+    if rotation:
+        p["rotation"] = [round(v, 3) for v in rotation]
+    return p
+
+
+def block(name, position, size, material=BODY, bevel=0.05, rotation=None):
+    """A box with its twelve edges cut back: three crossed boxes, each short of the full size on two axes,
+    so every edge shows a lit step instead of a sharp corner."""
+    x, y, z = size
+    c = min(bevel, x / 3, y / 3, z / 3)
+    return [part(name, "Cube", position, (x, y - 2 * c, z - 2 * c), material, rotation),
+            part(name + "BevelY", "Cube", position, (x - 2 * c, y, z - 2 * c), material, rotation),
+            part(name + "BevelZ", "Cube", position, (x - 2 * c, y - 2 * c, z), material, rotation)]
+
+
+def mirrored(make):
+    """Parts for both sides: `make(side, sign)` with sign -1 on the left (-X) and +1 on the right."""
+    return make("Left", -1) + make("Right", 1)
+
+
+def limbs(shoulder, hip, arm, leg, fist, foot):
+    """Arms and legs hanging from the shoulders and hips: shoulder and elbow joints, upper arm, forearm,
+    hand; thigh, knee, shin, ankle, foot. Sizes are widths (metres); the heights follow the joints."""
+    sx, sy = shoulder
+    hx, hy = hip
+
+    def side(label, s):
+        out = [part(label + "Shoulder", "Sphere", (s * sx, sy, 0), (arm * 1.6,) * 3, JOINT),
+               part(label + "UpperArm", "Capsule", (s * (sx + 0.04), sy - 0.35, 0), (arm, 0.25, arm), BODY, [0, 0, -s * 6]),
+               part(label + "Elbow", "Sphere", (s * (sx + 0.07), sy - 0.62, 0.02), (arm * 0.95,) * 3, JOINT),
+               part(label + "Forearm", "Cylinder", (s * (sx + 0.08), sy - 0.85, 0.05), (arm * 1.05, 0.2, arm * 1.05), BODY),
+               part(label + "Hand", "Cube", (s * (sx + 0.08), sy - 1.12, 0.07), (fist, fist * 1.1, fist), JOINT),
+               part(label + "Thigh", "Cylinder", (s * hx, hy - 0.25, 0), (leg, 0.2, leg), BODY),
+               part(label + "Knee", "Sphere", (s * hx, hy - 0.5, 0.03), (leg * 0.85,) * 3, JOINT),
+               part(label + "Shin", "Cylinder", (s * hx, hy - 0.72, 0), (leg * 0.95, 0.2, leg * 0.95), BODY),
+               part(label + "KneePlate", "Cube", (s * hx, hy - 0.55, leg * 0.45), (leg * 0.7, 0.2, 0.06), BODY, [-10, 0, 0])]
+        out += block(label + "Foot", (s * hx, 0.07, 0.08), (foot[0], 0.14, foot[1]), JOINT, 0.03)
+        return out
+
+    return mirrored(side)
+
+
+def eyes(y, z, spread, size, shape="Sphere"):
+    return mirrored(lambda label, s: [part(label + "Eye", shape, (s * spread, y, z), size, GLOW)])
+
+
+def robot_scout():
+    """Robot 0, the all-rounder: a square chest with a glowing band, a helmet with a visor and an antenna."""
+    parts = [part("Pelvis", "Cube", (0, 1.0, 0), (0.6, 0.22, 0.38), JOINT)]
+    parts += block("Torso", (0, 1.58, 0), (0.9, 0.72, 0.5), BODY, 0.07)
+    parts += block("Abdomen", (0, 1.17, 0.02), (0.6, 0.2, 0.4), BODY, 0.04)
+    parts += [part("ChestPanel", "Cube", (0, 1.62, 0.255), (0.6, 0.4, 0.03), JOINT),
+              part("ChestLight", "Cube", (0, 1.66, 0.275), (0.46, 0.08, 0.02), GLOW),
+              part("Vent", "Cube", (0, 1.5, 0.275), (0.3, 0.05, 0.02), BODY)]
+    parts += mirrored(lambda label, s: block(label + "Pad", (s * 0.56, 1.98, 0), (0.36, 0.16, 0.46), BODY, 0.04))
+    parts += [part("Neck", "Cylinder", (0, 2.0, 0), (0.2, 0.08, 0.2), JOINT)]
+    parts += block("Head", (0, 2.26, 0), (0.46, 0.38, 0.42), BODY, 0.06)
+    parts += [part("Visor", "Cube", (0, 2.28, 0.215), (0.38, 0.12, 0.02), JOINT),
+              part("VisorGlow", "Cube", (0, 2.28, 0.23), (0.32, 0.06, 0.01), GLOW),
+              part("Antenna", "Cylinder", (0.15, 2.6, -0.05), (0.03, 0.15, 0.03), JOINT),
+              part("AntennaTip", "Sphere", (0.15, 2.77, -0.05), (0.07, 0.07, 0.07), GLOW)]
+    parts += limbs((0.6, 1.87), (0.22, 0.95), 0.22, 0.26, 0.22, (0.28, 0.44))
+    return parts
+
+
+def robot_brawler():
+    """Robot 1, the heavy kicker: a barrel chest, dome shoulders, a sunken head with one slit eye, exhausts."""
+    parts = [part("Pelvis", "Cube", (0, 1.0, 0), (0.8, 0.26, 0.45), JOINT)]
+    parts += block("Torso", (0, 1.6, 0), (1.15, 0.8, 0.62), BODY, 0.1)
+    parts += [part("Belly", "Cylinder", (0, 1.22, 0.02), (0.7, 0.1, 0.5), JOINT),
+              part("ChestPlate", "Cube", (0, 1.66, 0.32), (0.8, 0.5, 0.04), BODY, [-6, 0, 0]),
+              part("Core", "Cylinder", (0, 1.68, 0.345), (0.2, 0.02, 0.2), GLOW, [90, 0, 0])]
+    parts += mirrored(lambda label, s: [part(label + "Dome", "Sphere", (s * 0.72, 1.95, 0), (0.55, 0.5, 0.55), BODY),
+                                        part(label + "DomeRim", "Cylinder", (s * 0.72, 1.8, 0), (0.58, 0.03, 0.58), JOINT),
+                                        part(label + "Exhaust", "Cylinder", (s * 0.3, 2.05, -0.34), (0.14, 0.22, 0.14), JOINT),
+                                        part(label + "ExhaustTip", "Cylinder", (s * 0.3, 2.28, -0.34), (0.1, 0.02, 0.1), GLOW)])
+    parts += block("Head", (0, 2.12, 0.06), (0.42, 0.3, 0.4), BODY, 0.05)
+    parts += [part("Brow", "Cube", (0, 2.22, 0.27), (0.46, 0.06, 0.06), JOINT),
+              part("Slit", "Cube", (0, 2.13, 0.265), (0.32, 0.05, 0.02), GLOW),
+              part("Jaw", "Cube", (0, 2.0, 0.22), (0.3, 0.08, 0.08), JOINT)]
+    parts += limbs((0.75, 1.8), (0.27, 0.95), 0.3, 0.34, 0.34, (0.36, 0.52))
+    return parts
+
+
+def robot_duelist():
+    """Robot 2, the swordsman: slim and tall, a tapered chest, a pointed helmet with a V of eyes, fins."""
+    parts = [part("Pelvis", "Cube", (0, 1.02, 0), (0.48, 0.2, 0.32), JOINT)]
+    parts += block("Torso", (0, 1.68, 0), (0.72, 0.5, 0.42), BODY, 0.06)
+    parts += block("Waist", (0, 1.3, 0), (0.42, 0.3, 0.3), BODY, 0.04)
+    parts += mirrored(lambda label, s: [part(label + "ChestCut", "Cube", (s * 0.22, 1.52, 0.16), (0.3, 0.3, 0.1), BODY,
+                                             [0, 0, s * 35]),
+                                        part(label + "Fin", "Cube", (s * 0.22, 1.9, -0.26), (0.06, 0.5, 0.3), JOINT,
+                                             [-25, 0, s * 12]),
+                                        part(label + "Blade", "Cube", (s * 0.7, 1.05, -0.08), (0.04, 0.45, 0.16), GLOW),
+                                        part(label + "Eye", "Cube", (s * 0.08, 2.3, 0.2), (0.14, 0.04, 0.02), GLOW,
+                                             [0, 0, -s * 18])])
+    parts += [part("ChestLine", "Cube", (0, 1.72, 0.215), (0.05, 0.36, 0.02), GLOW),
+              part("Neck", "Cylinder", (0, 2.02, 0), (0.16, 0.08, 0.16), JOINT)]
+    parts += block("Head", (0, 2.26, 0), (0.34, 0.32, 0.38), BODY, 0.05)
+    parts += [part("Crest", "Cube", (0, 2.47, -0.02), (0.06, 0.18, 0.42), BODY, [15, 0, 0]),
+              part("Faceplate", "Cube", (0, 2.2, 0.19), (0.26, 0.12, 0.03), JOINT)]
+    parts += limbs((0.5, 1.9), (0.18, 0.95), 0.17, 0.2, 0.17, (0.22, 0.46))
+    return parts
+
+
+def robot_titan():
+    """Robot 3, the puncher: a broad heavy frame with a horned head, a shoulder cannon and a glowing core."""
+    parts = [part("Pelvis", "Cube", (0, 1.0, 0), (0.7, 0.26, 0.42), JOINT)]
+    parts += block("Torso", (0, 1.62, 0), (1.0, 0.82, 0.56), BODY, 0.08)
+    parts += [part("CoreRing", "Cylinder", (0, 1.64, 0.285), (0.34, 0.03, 0.34), JOINT, [90, 0, 0]),
+              part("Core", "Sphere", (0, 1.64, 0.29), (0.22, 0.22, 0.1), GLOW),
+              part("Collar", "Cylinder", (0, 2.04, 0), (0.62, 0.06, 0.5), JOINT),
+              part("Cannon", "Cylinder", (0.45, 2.25, -0.05), (0.16, 0.35, 0.16), JOINT, [90, 0, 0]),
+              part("CannonMount", "Cube", (0.45, 2.12, -0.1), (0.22, 0.14, 0.3), BODY),
+              part("CannonMouth", "Cylinder", (0.45, 2.25, 0.31), (0.1, 0.01, 0.1), GLOW, [90, 0, 0])]
+    parts += block("Backpack", (0, 1.66, -0.36), (0.7, 0.6, 0.2), JOINT, 0.04)
+    parts += mirrored(lambda label, s: block(label + "Pad", (s * 0.66, 1.97, 0), (0.44, 0.22, 0.56), BODY, 0.05)
+                      + [part(label + "Horn", "Cube", (s * 0.2, 2.55, 0), (0.07, 0.3, 0.07), JOINT, [0, 0, -s * 30])])
+    parts += block("Head", (0, 2.3, 0.02), (0.44, 0.4, 0.44), BODY, 0.06)
+    parts += eyes(2.33, 0.23, 0.1, (0.09, 0.07, 0.03), "Cube")
+    parts += [part("Mouth", "Cube", (0, 2.18, 0.225), (0.24, 0.04, 0.02), JOINT)]
+    parts += limbs((0.68, 1.86), (0.24, 0.95), 0.27, 0.3, 0.3, (0.32, 0.48))
+    return parts
+
+
+ROBOT_MODELS = [robot_scout, robot_brawler, robot_duelist, robot_titan]
+# The glow of each robot's eyes and lights.
+GLOWS = [("RobotGlow0", "#5ff3ff"), ("RobotGlow1", "#ffb13b"), ("RobotGlow2", "#8dff5a"), ("RobotGlow3", "#ff5ad9")]
+
+
+def robot_models():
+    for index, make in enumerate(ROBOT_MODELS):
+        name, colour = GLOWS[index]
+        write("materials/%s.json" % name, {"shader": "Unlit", "color": colour, "mainTexture": "textures/Glow.json"})
+        write("%s/Robot%d.json" % (MODELS, index),
+              {"materials": [ROBOTS[index]["material"], "materials/RobotJoint.json", "materials/%s.json" % name],
+               "parts": make()})
+
+
 # ---------------------------------------------------------------- robots
 
 # index: attack type, base attacks (row, hit box, clip, damage), specials (hit box, clip, damage), body material
@@ -246,13 +394,13 @@ ROBOTS = [
     {"attack": "Melee", "material": "materials/RobotBody_robot.json",
      "base": [("Melee1", "RightHand", "Punch", 20), ("Melee2", "LeftHand", "Jab", 15), ("MeleeSpecial", "RightKick", "Kick", 30)],
      "specials": [("RightHand", "GroundSlam", 60), ("RightKick", "SpinKick", 50), ("RightHand", "RocketPunch", 70)]},
-    {"attack": "Melee", "material": "materials/RobotJoint.json",
+    {"attack": "Melee", "material": "materials/RobotBody_hammer.json",
      "base": [("Melee1", "RightKick", "Kick", 25), ("Melee2", "LeftKick", "SideKick", 25), ("MeleeSpecial", "RightHand", "Punch", 35)],
      "specials": [("RightKick", "SpinKick", 55), ("RightHand", "GroundSlam", 60), ("LeftKick", "SpinKick", 50)]},
-    {"attack": "Sword", "material": "materials/RobotVisor.json",
+    {"attack": "Sword", "material": "materials/RobotBody_viper.json",
      "base": [("Sword1", "Sword", "SwordSlash", 35), ("Sword2", "Sword", "SwordSweep", 30), ("SwordSpecial", "Sword", "SwordSpin", 50)],
      "specials": [("Sword", "SwordSpin", 80), ("Sword", "SwordSlash", 70), ("RightKick", "SpinKick", 50)]},
-    {"attack": "Melee", "material": "materials/RobotBody_robot.json",
+    {"attack": "Melee", "material": "materials/RobotBody_phantom.json",
      "base": [("Melee1", "RightHand", "Punch", 30), ("Melee2", "RightKick", "Kick", 30), ("MeleeSpecial", "LeftHand", "Jab", 40)],
      "specials": [("RightHand", "RocketPunch", 90), ("RightHand", "GroundSlam", 70), ("RightKick", "SpinKick", 60)]},
 ]
@@ -311,9 +459,9 @@ def foot_box(side):
     return sphere_trigger(FOOT_RADIUS, (-0.1 * side, -FOOT_REACH, 0.15))
 
 
-def particles(rate, speed, lifetime, angle, colour, looping=True, play=False):
+def particles(rate, speed, lifetime, angle, colour, looping=True, play=False, size=0.1):
     return {"type": "ParticleSystem", "looping": looping, "playOnAwake": play, "emissionRate": rate,
-            "startSpeed": speed, "startLifetime": lifetime, "startSize": 0.1, "shapeAngle": angle,
+            "startSpeed": speed, "startLifetime": lifetime, "startSize": size, "shapeAngle": angle,
             "startColor": colour, "endColor": [colour[0], colour[1], colour[2], 0], "material": "materials/Sparks.json"}
 
 
@@ -342,14 +490,16 @@ def robot_object(index, spec):
                             {"type": "ParticleCollision", "collidesWith": ["Default", "Enemy", "EnemyVehicle"],
                              "maxCollisionEvents": 16},
                             {"type": "BulletScript", "hitEffect": ROBOT + "/HitSparks"}]),
-            obj("Muzzle", [particles(30, 2, 0.08, 30, [1, 0.7, 0.2, 1])]),
+            # The flash at the barrel while firing: big, short-lived, hot.
+            obj("Muzzle", [particles(45, 3, 0.07, 35, [1, 0.85, 0.4, 1], size=0.55) | {"endSize": 0.3}]),
         ], transform=tf((0.75, 1.1, 0.75))),
         # Shooting mode looks over the right shoulder from above the head, far enough back that the
         # crosshair in the screen centre stays clear of the robot and the aim still runs straight ahead.
         obj("CamMount", transform=tf((0.45, 1.45, -3.2))),
     ], transform=tf((0, 1.0, 0)))
-    body = obj("Body", [{"type": "MeshRenderer", "model": "models/Robot.json",
-                         "materials": [spec["material"], "materials/RobotJoint.json", "materials/RobotVisor.json"]}],
+    body = obj("Body", [{"type": "MeshRenderer", "model": "%s/Robot%d.json" % (MODELS, index),
+                         "materials": [spec["material"], "materials/RobotJoint.json",
+                                       "materials/%s.json" % GLOWS[index][0]]}],
                [upper,
                 obj("RightKick", [foot_box(1), hit_box_damage("RightKick")],
                     layer=9, transform=tf((0.22, 1.0, 0))),
@@ -406,8 +556,8 @@ def robot_object(index, spec):
         obj("LandingBlast", [particles(0, 6, 0.5, 80, [1, 0.8, 0.5, 1], looping=False, play=True)
                              | {"burstCount": 40}], active=False),
         obj("LandingVolume", [sphere_trigger(2.5)], active=False, layer=9),
-        obj("HitSparks", [particles(0, 3, 0.3, 60, [1, 1, 0.6, 1], looping=False) | {"burstCount": 12,
-                                                                                     "simulationSpace": "World"}]),
+        obj("HitSparks", [particles(0, 6, 0.35, 70, [1, 1, 0.6, 1], looping=False, size=0.18)
+                          | {"burstCount": 26, "simulationSpace": "World", "gravityModifier": 0.8, "endSize": 0.4}]),
     ], tag="Player", layer=9)
     return robot
 
@@ -541,3 +691,4 @@ if __name__ == "__main__":
     controller()
     dummy_controller()
     robots()
+    robot_models()

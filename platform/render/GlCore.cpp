@@ -22,13 +22,24 @@ layout(location = 3) in mat4 aModel;
 layout(location = 7) in mat3 aNormalMat;
 uniform mat4 uViewProj;
 uniform vec4 uTexST;
+uniform float uWorldTiling;
 out vec3 vNormal;
 out vec2 vUv;
+out vec3 vWorld;
 invariant gl_Position;  // the depth pass and the colour pass must agree to the last bit
 void main() {
+    vec4 world = aModel * vec4(aPos, 1.0);
     vNormal = aNormalMat * aNormal;
-    vUv = aUv * uTexST.xy + uTexST.zw;
-    gl_Position = uViewProj * aModel * vec4(aPos, 1.0);
+    vWorld = world.xyz;
+    if (uWorldTiling > 0.0) {
+        // Laid out by world position on the face's main plane: the same size on objects of any scale.
+        vec3 a = abs(vNormal);
+        vec2 p = (a.y >= a.x && a.y >= a.z) ? world.xz : (a.x >= a.z ? world.zy : world.xy);
+        vUv = p / uWorldTiling + uTexST.zw;
+    } else {
+        vUv = aUv * uTexST.xy + uTexST.zw;
+    }
+    gl_Position = uViewProj * world;
 })";
 
 const char* kMeshFragment = R"(#version 330 core
@@ -38,8 +49,12 @@ uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform int uLit;
+uniform vec3 uCameraPos;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
 in vec3 vNormal;
 in vec2 vUv;
+in vec3 vWorld;
 out vec4 fragColor;
 void main() {
     vec4 c = uColor * texture(uTex, vUv);
@@ -48,6 +63,8 @@ void main() {
         float d = max(dot(n, -uLightDir), 0.0);
         c.rgb *= uAmbient + uLightColor * d;
     }
+    float f = uFogDensity * length(vWorld - uCameraPos);
+    c.rgb = mix(uFogColor, c.rgb, exp(-f * f));
     fragColor = c;
 })";
 
@@ -214,7 +231,8 @@ GlCore::GlCore() {
 
     meshUniforms_ = {mesh_->Uniform("uViewProj"),   mesh_->Uniform("uTexST"),  mesh_->Uniform("uTex"),
                      mesh_->Uniform("uColor"),      mesh_->Uniform("uLit"),    mesh_->Uniform("uLightDir"),
-                     mesh_->Uniform("uLightColor"), mesh_->Uniform("uAmbient")};
+                     mesh_->Uniform("uLightColor"), mesh_->Uniform("uAmbient"), mesh_->Uniform("uCameraPos"),
+                     mesh_->Uniform("uFogColor"),   mesh_->Uniform("uFogDensity"), mesh_->Uniform("uWorldTiling")};
     glGenBuffers(1, &instanceVbo_);
     for (size_t i = 0; i < meshes_.size(); ++i) {
         const MeshData& data = BuiltinMesh(static_cast<PrimitiveType>(i));

@@ -62,7 +62,7 @@ public:
     ShaderProgram& meshShader() { return *mesh_; }
     /// Locations of the mesh shader's uniforms.
     struct MeshUniforms {
-        GLint viewProj, texST, tex, color, lit, lightDir, lightColor, ambient;
+        GLint viewProj, texST, tex, color, lit, lightDir, lightColor, ambient, cameraPos, fogColor, fogDensity, worldTiling;
     };
     const MeshUniforms& meshUniforms() const { return meshUniforms_; }
     ShaderProgram& skyShader() { return *sky_; }

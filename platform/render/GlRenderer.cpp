@@ -142,6 +142,7 @@ void GlRenderer::DrawCamera(Camera& camera, float aspect) {
     }
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
+    cameraPos_ = camera.transform()->position();
     DrawOpaqueMeshes(viewProj);
     if (skyLater) DrawSky(camera, view, proj);
     DrawOrderedMeshes(viewProj);
@@ -194,13 +195,15 @@ void GlRenderer::UseMeshProgram(const Matrix4x4& viewProj) {
     s.Use();
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m);
     glUniform1i(u.tex, 0);
-    const Light* light = Light::MainDirectional();
-    const Vector3 dir = light ? light->transform()->forward() : Vector3(0, -1, 0);
-    const Color lc = light ? light->color * light->intensity : Color::black();
-    const Color amb = RenderSettings::ambientLight();
+    const SceneLighting lighting = RenderSettings::Lighting();
+    const Vector3 dir = lighting.sunDirection;
+    const Color lc = lighting.sunColor, amb = lighting.ambient, fog = lighting.fogColor;
     glUniform3f(u.lightDir, dir.x, dir.y, dir.z);
     glUniform3f(u.lightColor, lc.r, lc.g, lc.b);
     glUniform3f(u.ambient, amb.r, amb.g, amb.b);
+    glUniform3f(u.cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
+    glUniform3f(u.fogColor, fog.r, fog.g, fog.b);
+    glUniform1f(u.fogDensity, lighting.fogDensity);
     glActiveTexture(GL_TEXTURE0);
 }
 
@@ -209,6 +212,7 @@ void GlRenderer::UseSurface(const SurfaceKey& key, const std::shared_ptr<Texture
     glUniform4f(u.color, key.color.r, key.color.g, key.color.b, key.color.a);
     glUniform1i(u.lit, key.lit ? 1 : 0);
     glUniform4f(u.texST, key.textureST.x, key.textureST.y, key.textureST.z, key.textureST.w);
+    glUniform1f(u.worldTiling, key.worldTiling);
     glBindTexture(GL_TEXTURE_2D, core_.TextureFor(texture));
 }
 

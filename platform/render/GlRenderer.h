@@ -65,6 +65,7 @@ private:
     GlCore core_;
     MeshBatcher batcher_;
     bool batching_ = true;
+    Vector3 cameraPos_;  // the camera being drawn, for the fog
     Fonts fonts_;
     bool fontsLoaded_ = false;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;

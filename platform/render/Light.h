@@ -26,9 +26,25 @@ public:
     static void Describe(TypeInfo<Light>& t);
 };
 
+/// What lights the world in a frame: the sun, the light from every side, and the haze of distance.
+struct SceneLighting {
+    Vector3 sunDirection{0, -1, 0};  ///< the way the sunlight travels, unit length
+    Color sunColor = Color::black();  ///< colour times intensity
+    Color ambient = Color::black();   ///< light that reaches every side evenly
+    Color fogColor = Color::white();  ///< what distant surfaces fade to
+    float fogDensity = 0;             ///< per metre (exponential squared); 0: no fog
+};
+
 /// The drawing settings of the running scene: the sky and the ambient light. A scene sets them with a
 /// SceneEnvironment object; code (the game's sky choice) may change them at any time.
+///
+/// A sky material may carry its own light, which then wins over the scene's: "_SunColor" (the sun's
+/// colour) with "_SunIntensity", "_SunPitch" and "_SunYaw" (degrees, as a light object's X and Y turn),
+/// "_AmbientColor", and "_FogDensity" with "_FogColor" (the horizon's colour when unset). So choosing a
+/// night sky darkens the town and a dusk sky turns the sun low and orange.
 struct RenderSettings {
+    /// The light of this frame: the brightest directional light and the ambient light, after the sky's say.
+    static SceneLighting Lighting();
     /// The sky material ("Skybox/Gradient" or "Skybox/Panoramic"); null: cameras clear to their colour.
     static std::shared_ptr<Material>& skybox();
     /// Light that reaches every surface from every side.

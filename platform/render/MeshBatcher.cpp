@@ -51,6 +51,7 @@ SurfaceKey MeshBatcher::KeyOf(const Material* m, std::shared_ptr<Texture>* textu
     key.textureST = {m->mainTextureScale.x, m->mainTextureScale.y, m->mainTextureOffset.x, m->mainTextureOffset.y};
     key.color = m->color;
     key.lit = m->shader == "Standard";
+    key.worldTiling = m->GetFloat("_WorldTiling", 0);
     key.transparent = m->color.a < 1 || (tex && !TextureOpaque(tex));
     if (texture) *texture = std::move(tex);
     return key;

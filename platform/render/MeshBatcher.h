@@ -34,6 +34,7 @@ struct SurfaceKey {
     Color color = Color::white();      ///< main colour
     bool lit = true;                   ///< shaded by the light ("Standard"), else unlit
     bool transparent = false;          ///< blends with what is behind: drawn after the opaque, in order
+    float worldTiling = 0;             ///< above 0: the texture is laid out by world position, this many metres a tile
     bool operator==(const SurfaceKey&) const = default;
 };
 

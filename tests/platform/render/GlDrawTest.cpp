@@ -201,6 +201,56 @@ TEST_F(GlDrawTest, TheSkyFillsTheViewBehindShapes) {
     RenderSettings::Reset();
 }
 
+TEST_F(GlDrawTest, ASkyBringsItsLightAndFadesDistantShapesIntoItsFog) {
+    // A lit white cube near the camera, facing it; the scene's own sun is bright white.
+    auto* cube = Make<MeshRenderer>("Cube");
+    cube->SetSharedMaterial(Material::Make("Lit", Color::white()));
+    Make<Light>("Sun")->intensity = 1;
+    RenderSettings::ambientLight() = Color(0.2f, 0.2f, 0.2f, 1);
+    auto sky = Material::Make("Night", Color::white(), "Skybox/Gradient");
+    sky->SetColor("_SunColor", Color(0.2f, 0.3f, 0.6f, 1));
+    sky->SetFloat("_SunPitch", 0);  // along +Z, onto the face looking at the camera
+    sky->SetColor("_AmbientColor", Color(0.05f, 0.05f, 0.1f, 1));
+    sky->SetColor("_FogColor", Color(0, 0, 1, 1));
+    sky->SetFloat("_FogDensity", 0.001f);
+    RenderSettings::skybox() = sky;
+    if (!Draw()) GTEST_SKIP() << skipWhy;
+    const Color near = At(kW / 2, kH / 2);
+    EXPECT_NEAR(near.r, 0.25f, 0.04f) << "the sky's sun and ambient, not the scene's";
+    EXPECT_NEAR(near.b, 0.7f, 0.04f);
+
+    // Far away the same cube is all fog.
+    sky->SetFloat("_FogDensity", 0.5f);
+    ASSERT_TRUE(Draw());
+    EXPECT_TRUE(Near(At(kW / 2, kH / 2), Color::blue())) << "5 m at 0.5 per metre is thick fog";
+    RenderSettings::Reset();
+}
+
+TEST_F(GlDrawTest, WorldTilingLaysATextureOutByPositionWhateverTheScale) {
+    // Stripes one texel high: with a 1 m tile, a face 4 m tall shows four of each, however it is scaled.
+    auto stripes = Texture::FromPixels("Stripes", 1, 2, {255, 255, 255, 255, 0, 0, 0, 255});
+    stripes->filterMode = FilterMode::Point;
+    auto m = Material::Make("Tiled", Color::white(), "Unlit");
+    m->SetMainTexture(stripes);
+    m->SetFloat("_WorldTiling", 1);
+    auto* wall = Make<MeshRenderer>("Wall", {0, 0, 0});
+    wall->SetSharedMaterial(m);
+    wall->transform()->SetLocalScale({8, 4, 0.1f});
+    camera->transform()->SetPosition({0, 0, -4});
+    if (!Draw()) GTEST_SKIP() << skipWhy;
+    int changes = 0;
+    bool last = At(kW / 2, 0).g > 0.5f;  // the clear colour (red) counts as dark
+    for (int y = 1; y < kH; ++y) {
+        const bool light = At(kW / 2, y).g > 0.5f;
+        changes += light != last;
+        last = light;
+    }
+    // The wall fills the view (4 m tall seen from 4 m with a 60 degree view is about 4.6 m): about
+    // eight half-metre bands, so seven or eight edges; the mesh's own coordinates would give one.
+    EXPECT_GE(changes, 6);
+    EXPECT_LE(changes, 10);
+}
+
 TEST_F(GlDrawTest, UiImagesFillAndTintAndTextsLeaveGlyphs) {
     auto* bar = UiBox("Bar", {20, 20}, {100, 20})->gameObject()->AddComponent<Image>();
     bar->color = Color::blue();
