@@ -96,7 +96,7 @@ void BM_CrowdUpdate50Agents(benchmark::State& state) {
     town.engine.RunFrames(30);  // paths planned, everyone under way
     int frames = 0;
     for (auto _ : state) {
-        town.nav->Animate(1.0f / 60);
+        town.nav->Navigate(1.0f / 60);
         if (++frames % 1200 == 0) {  // every 20 s of walking, turn everyone round so nobody idles
             state.PauseTiming();
             side = -side;

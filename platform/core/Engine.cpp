@@ -67,8 +67,10 @@ void Engine::Frame(double realSeconds) {
     ForEachRunnable(kUpdate, "Update", [](Behaviour* b) { b->Update(); });
     RunInvokes();
     RunRoutines();
-    // 4. animation
+    // 4. navigation, then animation, then the effects that follow them
+    for (auto& s : subsystems_) Guard(nullptr, "Navigate", [&] { s->Navigate(c.deltaTime); });
     for (auto& s : subsystems_) Guard(nullptr, "Animate", [&] { s->Animate(c.deltaTime); });
+    for (auto& s : subsystems_) Guard(nullptr, "SimulateEffects", [&] { s->SimulateEffects(c.deltaTime); });
     // 5. LateUpdate
     ForEachRunnable(kLateUpdate, "LateUpdate", [](Behaviour* b) { b->LateUpdate(); });
     // 6. drawing

@@ -28,8 +28,12 @@ public:
     virtual void FixedStep(float /*dt*/) {}
     /// Inside step 2, after the simulation: deliver contact callbacks.
     virtual void AfterFixedStep() {}
-    /// Step 4: animation.
+    /// Step 4, first: navigation (crowd agents move).
+    virtual void Navigate(float /*dt*/) {}
+    /// Step 4, after navigation: animation (state machines, hooks, root motion, IK).
     virtual void Animate(float /*dt*/) {}
+    /// Step 4, last: effects that follow what has just moved (particles).
+    virtual void SimulateEffects(float /*dt*/) {}
     /// Step 6: drawing (windowed or offscreen).
     virtual void Render() {}
     /// An object is about to be freed.
@@ -99,7 +103,8 @@ public:
     const Clock& clock() const { return clock_; }
 
     // ---- subsystems ----
-    /// Adds a subsystem; the engine owns it and calls it each frame in order of addition.
+    /// Adds a subsystem; the engine owns it. The frame calls its steps in the frame's own order; within one
+    /// step, subsystems are called in order of addition.
     template <class T, class... A>
     T* AddSubsystem(A&&... args) {
         auto p = std::make_unique<T>(std::forward<A>(args)...);

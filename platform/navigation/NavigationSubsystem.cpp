@@ -368,7 +368,7 @@ float NavigationSubsystem::RemainingDistance(const NavMeshAgent& agent) const {
     return sum;
 }
 
-void NavigationSubsystem::Animate(float dt) {
+void NavigationSubsystem::Navigate(float dt) {
     std::erase_if(agents_, [this](AgentEntry& e) {
         if (e.agent.Alive()) return false;
         if (crowd_ && e.slot >= 0) crowd_->removeAgent(e.slot);

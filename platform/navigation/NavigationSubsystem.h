@@ -60,7 +60,7 @@ public:
     std::optional<NavMeshHit> SamplePosition(const Vector3& point, float maxDistance, int areaMask) const;
 
     /// Step 4: obstacles, then agents.
-    void Animate(float dt) override;
+    void Navigate(float dt) override;
 
     /// Agents and obstacles announce themselves when enabled and leave when disabled.
     void Track(NavMeshAgent* agent);

@@ -65,7 +65,7 @@ void TrackEffect(TrailRenderer* trail) {
     if (auto* r = Engine::Current().GetSubsystem<RenderSubsystem>()) r->Track(trail);
 }
 
-void RenderSubsystem::Animate(float dt) {
+void RenderSubsystem::SimulateEffects(float dt) {
     for (ParticleSystem* ps : Live(effects_, liveEffects_)) ps->Simulate(dt);
 }
 

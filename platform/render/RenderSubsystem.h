@@ -29,7 +29,7 @@ public:
     RenderSubsystem();
     ~RenderSubsystem() override;
 
-    void Animate(float dt) override;
+    void SimulateEffects(float dt) override;
     void Render() override;
 
     /// Draws every frame into this window from now on (null: stop drawing); the caller keeps it alive

@@ -168,6 +168,40 @@ TEST_F(EngineTest, FramesAndPhysicsStepsFollowTheClock) {
     }
 }
 
+/// Notes each frame step it is called for, under its own name.
+class StepRecorder : public Subsystem {
+public:
+    StepRecorder(std::string name, std::vector<std::string>& steps) : name_(std::move(name)), steps_(steps) {}
+    void SampleInput() override { Note("SampleInput"); }
+    void FixedStep(float) override { Note("FixedStep"); }
+    void AfterFixedStep() override { Note("AfterFixedStep"); }
+    void Navigate(float) override { Note("Navigate"); }
+    void Animate(float) override { Note("Animate"); }
+    void SimulateEffects(float) override { Note("SimulateEffects"); }
+    void Render() override { Note("Render"); }
+
+private:
+    void Note(const char* step) { steps_.push_back(name_ + "." + step); }
+    std::string name_;
+    std::vector<std::string>& steps_;
+};
+
+TEST_F(EngineTest, SubsystemStepsRunInTheFramesOrderWhateverTheOrderOfAddition) {
+    std::vector<std::string> steps;
+    // Added drawing first and navigation last: the frame still moves agents, then animates, then draws.
+    engine.AddSubsystem<StepRecorder>("drawing", steps);
+    engine.AddSubsystem<StepRecorder>("animation", steps);
+    engine.AddSubsystem<StepRecorder>("navigation", steps);
+    Time::SetFixedDeltaTime(0.01f);  // one physics step in a frame of 1/60 s
+    RunFrames(1, 60);
+    std::vector<std::string> expected;
+    for (const char* step : {"SampleInput", "FixedStep", "AfterFixedStep", "Navigate", "Animate", "SimulateEffects",
+                             "Render"})
+        for (const char* name : {"drawing", "animation", "navigation"})
+            expected.push_back(std::string(name) + "." + step);
+    EXPECT_EQ(steps, expected);
+}
+
 TEST_F(EngineTest, DestroyRunsAtFrameEndAfterADelayOrNow) {
     // Frame end: the object lives through the frame, then children and parent go with their callbacks.
     Probe* parent = Spawn("Parent");
