@@ -30,12 +30,7 @@ void Refused(Load load) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path root = [] {
-        mm::SetLogToStderr(false);
-        const std::filesystem::path content = fuzz::CopyOfContent();
-        mm::SetContentRoot(content);
-        return content;
-    }();
+    static const std::filesystem::path root = fuzz::UseCopyOfContent();
     fuzz::WriteFile(root / kPath, std::string_view(reinterpret_cast<const char*>(data), size));
     mm::ClearContentCache();
     Refused([] { mm::AnimatorController::LoadAsset(kPath); });

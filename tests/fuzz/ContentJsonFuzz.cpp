@@ -40,12 +40,7 @@ void LoadsOrNames(const char* name, Load load) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const std::filesystem::path root = [] {
-        mm::SetLogToStderr(false);
-        const std::filesystem::path content = fuzz::CopyOfContent();
-        mm::SetContentRoot(content);
-        return content;
-    }();
+    static const std::filesystem::path root = fuzz::UseCopyOfContent();
     static const Adq::AdsSettings adsDefaults = Adq::AdsSettings::Current();
     static const std::string dburlDefault = Adq::DataHandler::dburl;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);

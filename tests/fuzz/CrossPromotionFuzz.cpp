@@ -14,10 +14,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const std::filesystem::path list = [] {
-        mm::SetLogToStderr(false);
         Adq::RegisterTypes(mm::Types());  // the developer names
-        const std::filesystem::path content = fuzz::CopyOfContent();
-        mm::SetContentRoot(content);
+        const std::filesystem::path content = fuzz::UseCopyOfContent();
         const std::filesystem::path developers = content / "resources/CrossPromotion/Developers";
         std::filesystem::remove_all(developers);  // only the input is there: no other extension wins
         return developers / "Orvane.xml";

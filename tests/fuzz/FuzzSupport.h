@@ -10,6 +10,9 @@
 #include <string_view>
 #include <unistd.h>
 
+#include "platform/core/Content.h"
+#include "platform/core/Log.h"
+
 namespace fuzz {
 
 /// A fresh folder under the system's temporary folder, one per process, made on first use.
@@ -38,6 +41,14 @@ inline std::filesystem::path CopyOfContent() {
     if (!std::filesystem::exists(copy))
         std::filesystem::copy(MM_FUZZ_CONTENT_DIR, copy, std::filesystem::copy_options::recursive);
     return copy;
+}
+
+/// Quiet log, and content read from the copy above (as the targets of content readers want it).
+inline std::filesystem::path UseCopyOfContent() {
+    mm::SetLogToStderr(false);
+    const std::filesystem::path content = CopyOfContent();
+    mm::SetContentRoot(content);
+    return content;
 }
 
 /// Replaces the file with these bytes (no flush: nothing here needs to survive a power cut).
