@@ -136,7 +136,12 @@ void AutoPlayer::Advance() {
             levelScore_ = 0;
         }
     }
-    if (startCoins_ < 0 && SaveData::Instance) startCoins_ = SaveData::Instance->Coins;
+    if (SaveData::Instance) {
+        const int coins = SaveData::Instance->Coins;
+        if (lastCoins_ >= 0 && coins > lastCoins_) earned_ += coins - lastCoins_;
+        if (lastCoins_ >= 0 && coins < lastCoins_) spent_ += lastCoins_ - coins;
+        lastCoins_ = coins;
+    }
     if (scene == "GamePlay") WatchWaves();
     if (CloseOverlays()) return;
     if (scene == "GamePlay")
@@ -458,7 +463,7 @@ std::string AutoPlayer::Report() const {
     std::ostringstream out;
     const int coins = SaveData::Instance ? SaveData::Instance->Coins : 0;
     out << "autoplay: " << played() << " levels played, " << won_ << " won, " << lost_ << " lost, "
-        << coins << " coins (" << (startCoins_ < 0 ? 0 : coins - startCoins_) << " earned)";
+        << coins << " coins (" << earned_ << " earned, " << spent_ << " spent)";
     for (int m = 0; m < 4; ++m)
         out << "\n  " << kModeNames[m] << ": " << wonByMode_[m] << " won, " << lostByMode_[m] << " lost";
     for (const std::string& line : levelLines_) out << "\n  " << line;

@@ -73,7 +73,9 @@ private:
     double nextStatusAt_ = 0;     // scaled level time of the next status line (debug log)
     int won_ = 0;
     int lost_ = 0;
-    int startCoins_ = -1;
+    int lastCoins_ = -1;  // the balance last seen; each change counts as earned or spent
+    int earned_ = 0;
+    int spent_ = 0;
     std::array<int, 4> wonByMode_{};
     std::array<int, 4> lostByMode_{};
     std::vector<std::string> screens_;        // screens passed since the last level ended

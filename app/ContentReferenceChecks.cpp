@@ -14,6 +14,7 @@
 #include <unordered_map>
 
 #include "ads/DataHandler.h"
+#include "gameplay/EnemyHealthManager.h"
 #include "platform/core/Content.h"
 #include "platform/core/ContentBuilder.h"
 #include "platform/core/Engine.h"
@@ -65,13 +66,13 @@ constexpr AdIndexField kAdIndexFields[] = {
 };
 
 // Drops of dead enemies: prefab fields of the gameplay scene's manager. A dead enemy leaves its drop
-// this far above its own origin, which stands on the ground.
+// kDropRaise above its own origin, which stands on the ground.
 struct DropField {
     const char* type;
     const char* field;
 };
 constexpr DropField kDropFields[] = {{"GamePlayManager", "coin"}, {"GamePlayManager", "healthPack"}};
-constexpr float kDropRaise = 2.0f;
+constexpr float kDropRaise = EnemyHealthManager::kDropRaise;
 // Tags of what a form's WaterCollision collects.
 constexpr const char* kPickupTags[] = {"Coin", "HealthPack"};
 

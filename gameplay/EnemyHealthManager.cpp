@@ -29,7 +29,6 @@ using namespace mm;
 // rest of the death goes on, so the enemy still counts, drops and leaves.
 
 namespace {
-constexpr float kRaise = 2.0f;  // effects and drops appear this far above the enemy
 
 void Skipped(const Component& c, const std::string& what) {
     LogWarning("EnemyHealthManager on " + c.gameObject()->Path() + ": " + what + "; that step of the death is skipped");
@@ -115,7 +114,7 @@ void EnemyHealthManager::DieOnFoot() {
 }
 
 void EnemyHealthManager::DeathEffect() {
-    temp = transform()->position() + Vector3::up() * kRaise;
+    temp = transform()->position() + Vector3::up() * kDropRaise;
     const auto& effects = GP->Effects;
     if (effects.empty()) {
         Skipped(*this, "GamePlayManager has no death Effects");
@@ -157,7 +156,7 @@ Routine EnemyHealthManager::DestroyEnemy() {
         .Check_Wave_killed();
 
     RandReward = GlobalRandom().Range(0, 2);
-    temp = transform()->position() + Vector3::up() * kRaise;
+    temp = transform()->position() + Vector3::up() * kDropRaise;
     const std::shared_ptr<Prefab>& drop = RandReward == 1 ? GP->coin : GP->healthPack;
     if (!drop)
         throw MissingReference(std::string("EnemyHealthManager: GamePlayManager.") +

@@ -20,6 +20,9 @@ class GamePlayManager;
 /// Receives the named message "ReceiveDamage"; at zero health runs the death of its kind.
 class EnemyHealthManager : public mm::Behaviour, public Mortal {
 public:
+    /// A dead enemy's effects and drops appear this far above its origin (metres).
+    static constexpr float kDropRaise = 2.0f;
+
     bool dead = false;                       ///< the death has started; later damage is ignored
     float Health = 0;                        ///< current health; not clamped
     float TotalHealth = 0;                   ///< full health, for the bar
