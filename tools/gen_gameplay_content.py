@@ -201,6 +201,11 @@ def button(name, anchor, pos, size, ops, color="#ffffff99", caption=None, sprite
     return ui(name, comps, [label(caption, 22)] if caption else None, active=active)
 
 
+def hotkey(name):
+    """Lets the configuration's button `name` (config/input.json) press the on-screen button it sits on."""
+    return {"type": "KeyButton", "buttonName": name}
+
+
 def op(target, component, name, arg=None):
     b = {"target": target, "component": component, "op": name}
     if arg is not None:
@@ -1486,10 +1491,10 @@ def dragon(level_path):
             transform=tf((0, 1.6, 0))),
         ui("DragonControls", [{"type": "Canvas", "sortingOrder": 1}, rect((0, 0), (1, 1))], [
             button("RideButton", (0.5, 0), (0, 70), (220, 70), [op(root, "DragonRide", "Ride")],
-                   color="#7b241cd0", caption="Ride the dragon", active=False),
+                   color="#7b241cd0", caption="Ride the dragon", active=False, extra=[hotkey("Dragon")]),
             # Where the form-switch buttons are, which are put away during the ride.
             button("LandButton", (1, 1), (-200, -62), (190, 80), [op(root, "DragonRide", "Land")],
-                   color="#7b241cd0", caption="Land", active=False),
+                   color="#7b241cd0", caption="Land", active=False, extra=[hotkey("Dragon")]),
             ui("Attacks", [rect((0, 0), (1, 1))], [
                 button("BreathButton", (1, 0), (-150, 150), (150, 150), [op(root, "DragonAniamtor", "fireAtatck")],
                        color="#e67e22c0", caption="Breath"),
@@ -1510,9 +1515,9 @@ def gameplay_ui(robot_controls):
         button("WalkButton", (1, 0), (-290, 300), (110, 110), [op("Animal", "AnimalController", "StopRun")],
                color="#16a085d9", caption="Walk"),
         button("JumpButton", (1, 0), (-290, 160), (110, 110), [op("Animal", "AnimalController", "Jump")],
-               color="#2e86c1d9", caption="Jump"),
+               color="#2e86c1d9", caption="Jump", extra=[hotkey("Jump")]),
         button("FireButton", (1, 0), (-160, 160), (140, 140), [op("Animal", "AnimalController", "FireAttack")],
-               color="#e67e22c0", caption="Fire"),
+               color="#e67e22c0", caption="Fire", extra=[hotkey("FireBullets")]),
     ] + health_bar("HealthBar") + [damage_flash()], active=False)
     car = ui("CarControls", [rect((0, 0), (1, 1))], [
         stick(FORMS_UI + "/CarControls", "Stick", (0, 0), (200, 200)),
@@ -1524,9 +1529,9 @@ def gameplay_ui(robot_controls):
         ui("AnimText", [rect((0.5, 0.5), (0.5, 0.5), (0, 120), (300, 80)), text("0", 56, "#f4d03f")], active=False),
         stick(FORMS_UI, "Joystick", (0, 0), (200, 200), extra=[{"type": "CanvasGroup"}]),
         button("TransformBtn1", (1, 1), (-150, -62), (90, 90), [op("FormSwitch", "Transformation", "TransformOptionOne")],
-               sprite=icon_path("Car"), color="#ffffff"),
+               sprite=icon_path("Car"), color="#ffffff", extra=[hotkey("CarForm")]),
         button("TransformBtn2", (1, 1), (-250, -62), (90, 90), [op("FormSwitch", "Transformation", "TransformOptionTwo")],
-               sprite=icon_path("Animal"), color="#ffffff"),
+               sprite=icon_path("Animal"), color="#ffffff", extra=[hotkey("AnimalForm")]),
     ] + robot_controls + [animal, car], active=False)
 
 

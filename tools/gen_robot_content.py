@@ -584,6 +584,11 @@ def button(name, extra=None, active=True, pos=(0, 0), size=(140, 140), caption=N
     return obj(name, comps + (extra or []), kids or None, active=active, layer=5)
 
 
+def hotkey(name):
+    """Lets the configuration's button `name` (config/input.json) press the on-screen button it sits on."""
+    return {"type": "KeyButton", "buttonName": name}
+
+
 def cooldown(button_name, kind):
     """The overlay child of an ability button: a filled image and the cooldown that locks the button."""
     path = UI + "/" + button_name
@@ -620,18 +625,19 @@ def controls(spec):
                        {"target": ROBOT, "component": "PlayerController", "op": "ShootBullet"}]}],
                           active=False, pos=(-150, 150), size=(150, 150), color=ORANGE, caption="Fire"),
                    button("FireModeButton", [{"type": "Button", "onClick": [
-                       {"target": ROBOT, "component": "PlayerController", "op": "GroundShootingMode"}]}],
+                       {"target": ROBOT, "component": "PlayerController", "op": "GroundShootingMode"}]}, hotkey("Gun")],
                           pos=(-320, 235), size=(96, 96), color=AMBER, caption="Gun"),
                    button("SpecialButton", [{"type": "Button", "onClick": [
                        {"target": ROBOT, "component": "PlayerController", "op": "SpecialAttack"},
-                       {"target": UI + "/SpecialButton/Cooldown", "component": "CountDown", "op": "StartTimer", "arg": 6}]}],
+                       {"target": UI + "/SpecialButton/Cooldown", "component": "CountDown", "op": "StartTimer", "arg": 6}]},
+                                          hotkey("Special")],
                           pos=(-200, 320), size=(110, 110), color=PURPLE, caption="Special",
                           children=[cooldown("SpecialButton", "CountDown")]),
                    button("StompButton", [{"type": "Button", "onClick": [
                        {"target": ROBOT, "component": "PlayerController", "op": "SpecialAttack",
                         "arg": stomp_special(spec)},
                        {"target": UI + "/StompButton/Cooldown", "component": "CountDownStomp", "op": "StartTimer",
-                        "arg": 8}]}],
+                        "arg": 8}]}, hotkey("Stomp")],
                           pos=(-80, 340), size=(100, 100), color=BROWN, caption="Stomp",
                           children=[cooldown("StompButton", "CountDownStomp")]),
                    button("MissileButton", [{"type": "Button"}], active=False, pos=(-460, 170), size=(96, 96),

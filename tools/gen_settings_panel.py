@@ -40,7 +40,11 @@ SETTINGS = [
 ACTIONS = [
     ("Forward", "Walk forward"), ("Back", "Walk back"), ("Left", "Steer left"), ("Right", "Steer right"),
     ("TurnLeft", "Turn left"), ("TurnRight", "Turn right"), ("Jump", "Jump"), ("Attack", "Attack / fire"),
+    ("CarForm", "Car / robot"), ("AnimalForm", "Animal / robot"), ("Gun", "Gun on / off"), ("Special", "Special attack"),
+    ("Stomp", "Stomp"), ("Dragon", "Ride / land dragon"),
 ]
+# The controls' rows are packed closer than the settings' rows, so every one fits above the buttons.
+BIND_TOP, BIND_STEP, BIND_HEIGHT = 212, 34, 30
 
 ids = [0]
 
@@ -106,22 +110,22 @@ def setting_row(name, label, kind, y):
 
 def binding_row(name, label, y):
     return {"name": name, "layer": UI, "components": [rect(0, y, 0, 0)],
-            "children": [text("Label", label, 195, 0, 190, 44),
-                         button("Key", "", 370, 0, 150, 44, size=20),
-                         button("Pad", "", 530, 0, 150, 44, size=20)]}
+            "children": [text("Label", label, 195, 0, 190, BIND_HEIGHT, size=20),
+                         button("Key", "", 370, 0, 150, BIND_HEIGHT, size=18),
+                         button("Pad", "", 530, 0, 150, BIND_HEIGHT, size=18)]}
 
 
 def panel():
     children = [text("Caption", "Settings", 0, 300, 800, 64, size=44, color=CAPTION, align="MiddleCenter", bold=True)]
     for i, (name, label, kind) in enumerate(SETTINGS):
         children.append(setting_row(name, label, kind, 232 - 52 * i))
-    children.append(text("KeyboardHeader", "Keyboard", 370, 232, 150, 44, size=22, color=CAPTION, align="MiddleCenter"))
-    children.append(text("GamepadHeader", "Gamepad", 530, 232, 150, 44, size=22, color=CAPTION, align="MiddleCenter"))
+    children.append(text("KeyboardHeader", "Keyboard", 370, 246, 150, 34, size=22, color=CAPTION, align="MiddleCenter"))
+    children.append(text("GamepadHeader", "Gamepad", 530, 246, 150, 34, size=22, color=CAPTION, align="MiddleCenter"))
     for i, (name, label) in enumerate(ACTIONS):
-        children.append(binding_row(name, label, 180 - 52 * i))
-    children.append(button("ResetButton", "Reset controls", 450, -252, 300, 50))
-    children.append(text("Message", "", 0, -300, 1200, 40, size=22, color=MESSAGE, align="MiddleCenter"))
-    children.append(button("CloseButton", "Close", 0, -252, 240, 50))
+        children.append(binding_row(name, label, BIND_TOP - BIND_STEP * i))
+    children.append(button("ResetButton", "Reset controls", 450, -282, 300, 46))
+    children.append(text("Message", "", 0, -326, 1200, 34, size=22, color=MESSAGE, align="MiddleCenter"))
+    children.append(button("CloseButton", "Close", 0, -282, 240, 46))
     return {"name": "SettingsPanel", "layer": UI, "active": False,
             "components": [stretch(), {"type": "Image", "color": PANEL}, {"type": "PanelSwitch"},
                            {"type": "SettingsMenu"}],

@@ -66,10 +66,21 @@ bool SetSlotKey(InputConfig& config, const BindableAction& action, BindingSlot s
 
 const std::vector<BindableAction>& BindableActions() {
     static const std::vector<BindableAction> actions = {
-        {"Forward", "Walk forward", "Vertical", +1},  {"Back", "Walk back", "Vertical", -1},
-        {"Left", "Steer left", "Horizontal", -1},    {"Right", "Steer right", "Horizontal", +1},
-        {"TurnLeft", "Turn left", "Rotate", -1},     {"TurnRight", "Turn right", "Rotate", +1},
-        {"Jump", "Jump", "Jump", 0},                 {"Attack", "Attack / fire", "FireBullets", 0},
+        {"Forward", "Walk forward", "Vertical", +1},
+        {"Back", "Walk back", "Vertical", -1},
+        {"Left", "Steer left", "Horizontal", -1},
+        {"Right", "Steer right", "Horizontal", +1},
+        {"TurnLeft", "Turn left", "Rotate", -1},
+        {"TurnRight", "Turn right", "Rotate", +1},
+        {"Jump", "Jump", "Jump", 0},
+        {"Attack", "Attack / fire", "FireBullets", 0},
+        // The on-screen buttons' keys (KeyButton presses the button itself).
+        {"CarForm", "Car / robot", "CarForm", 0},
+        {"AnimalForm", "Animal / robot", "AnimalForm", 0},
+        {"Gun", "Gun on / off", "Gun", 0},
+        {"Special", "Special attack", "Special", 0},
+        {"Stomp", "Stomp", "Stomp", 0},
+        {"Dragon", "Ride / land dragon", "Dragon", 0},
     };
     return actions;
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The controls the player may rebind on the settings screen: walking, steering, turning, jumping and
-// attacking, each with one keyboard key and one gamepad button. A rebinding replaces the first key of
+// The controls the player may rebind on the settings screen: walking, steering, turning, jumping,
+// attacking, and the keys of the on-screen buttons (the form switches, the gun, special, stomp, the
+// dragon's ride and land), each with one keyboard key and one gamepad button. A rebinding replaces the first key of
 // that kind in the input configuration, so every key still reaches the game through InputState (and a
 // replay). A key already used by another of these actions, or kept by the game (escape, F11, the mouse
 // buttons, and every key of the configuration's keyMap, such as C for crouch), is refused with a reason.

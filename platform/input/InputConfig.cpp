@@ -142,6 +142,12 @@ InputConfig InputConfig::Default() {
     c.axes["Mouse Y"] = mouseY;
     c.buttons["Jump"] = {"space", "gamepad a"};
     c.buttons["FireBullets"] = {"f", "left ctrl", "gamepad x", "gamepad right shoulder"};
+    c.buttons["CarForm"] = {"1", "gamepad left shoulder"};
+    c.buttons["AnimalForm"] = {"2", "gamepad left stick"};
+    c.buttons["Gun"] = {"g", "gamepad y"};
+    c.buttons["Special"] = {"r", "gamepad right stick"};
+    c.buttons["Stomp"] = {"x"};
+    c.buttons["Dragon"] = {"t"};
     c.buttons["Fire1"] = {"left ctrl", "mouse 0"};
     c.buttons["Fire2"] = {"left alt", "mouse 1"};
     c.buttons["Fire3"] = {"left shift", "mouse 2"};
@@ -149,10 +155,18 @@ InputConfig InputConfig::Default() {
     c.buttons["Cancel"] = {"escape", "gamepad b"};
     c.keyMap["c"] = {"gamepad b"};
     c.keyMap["escape"] = {"gamepad back", "gamepad start"};
-    c.help = {{"Vertical", "Walk forward / back"}, {"Horizontal", "Steer left / right"}, {"Rotate", "Turn on the spot"},
+    c.help = {{"Vertical", "Walk forward / back"},
+              {"Horizontal", "Steer left / right"},
+              {"Rotate", "Turn on the spot"},
               {"Jump", "Jump"},
               {"FireBullets", "Attack / fire"},
               {"Mouse X", "Aim (shooting mode)"},
+              {"Gun", "Shooting mode in / out"},
+              {"CarForm", "Car form and back"},
+              {"AnimalForm", "Animal form and back"},
+              {"Special", "Special attack"},
+              {"Stomp", "Stomp"},
+              {"Dragon", "Ride / land the dragon"},
               {"c", "Crouch"},
               {"escape", "Back / pause"}};
     return c;

@@ -81,10 +81,10 @@ expect-text Canvas/SettingsPanel/Message "Nothing changed"
 # A gamepad button for Attack, then the reset brings every binding back.
 pointer-click Canvas/SettingsPanel/Attack/Pad
 wait 0.1
-key "gamepad y" down
+key "gamepad guide" down
 wait 0.1
-key "gamepad y" up
-expect-text Canvas/SettingsPanel/Attack/Pad/Label "Y"
+key "gamepad guide" up
+expect-text Canvas/SettingsPanel/Attack/Pad/Label "Guide"
 pointer-click Canvas/SettingsPanel/ResetButton
 expect-text Canvas/SettingsPanel/Attack/Pad/Label "X"
 expect-text Canvas/SettingsPanel/Jump/Key/Label "Space"

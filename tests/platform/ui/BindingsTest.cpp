@@ -31,14 +31,18 @@ TEST(Bindings, ConflictsAreRefusedWithTheirReason) {
         {"Jump", K, "j", ""},
         {"Jump", K, "space", ""},  // its own key again
         {"Jump", K, "w", "W is already used for Walk forward"},
-        {"Jump", K, "up", "Up is already used for Walk forward"},  // a second key of an action counts too
+        {"Jump", K, "up", "Up is already used for Walk forward"},     // a second key of an action counts too
         {"Forward", K, "up", "Up is already used for Walk forward"},  // as does the action's own second key
         {"Jump", K, "escape", "Escape is kept for Back / pause"},
         {"Jump", K, "c", "C is kept for Crouch"},
         {"Jump", K, "f11", "F11 is kept for Full screen"},
         {"Jump", K, "mouse 0", "Left mouse button is no keyboard key"},
         {"Jump", K, "gamepad y", "Gamepad Y is no keyboard key"},
-        {"Jump", P, "gamepad y", ""},
+        {"Jump", P, "gamepad guide", ""},
+        {"Jump", P, "gamepad y", "Gamepad Y is already used for Gun on / off"},  // the keys of on-screen buttons count
+        {"Stomp", K, "g", "G is already used for Gun on / off"},
+        {"Dragon", P, "gamepad left shoulder", "Gamepad left shoulder is already used for Car / robot"},
+        {"Stomp", P, "gamepad guide", ""},  // an action without a pad button gets one
         {"Jump", P, "gamepad x", "Gamepad X is already used for Attack / fire"},
         {"Jump", P, "gamepad dpad up", "Gamepad dpad up is already used for Walk forward"},
         {"Jump", P, "gamepad b", "Gamepad B is kept for Crouch"},
@@ -58,10 +62,11 @@ TEST(Bindings, ConflictsAreRefusedWithTheirReason) {
 TEST(Bindings, ARebindingReplacesOnlyTheFirstKeyOfItsKind) {
     InputConfig config = InputConfig::Default();
     ASSERT_EQ(Rebind(config, Action("Forward"), BindingSlot::Keyboard, KeyCode::I), "");
-    ASSERT_EQ(Rebind(config, Action("Forward"), BindingSlot::Gamepad, Key("gamepad y")), "");
-    EXPECT_EQ(config.axes["Vertical"].positive, (std::vector<std::string>{"i", "up", "gamepad y"}));
-    ASSERT_EQ(Rebind(config, Action("Attack"), BindingSlot::Keyboard, KeyCode::G), "");
-    EXPECT_EQ(config.buttons["FireBullets"], (std::vector<std::string>{"g", "left ctrl", "gamepad x", "gamepad right shoulder"}));
+    ASSERT_EQ(Rebind(config, Action("Forward"), BindingSlot::Gamepad, Key("gamepad guide")), "");
+    EXPECT_EQ(config.axes["Vertical"].positive, (std::vector<std::string>{"i", "up", "gamepad guide"}));
+    ASSERT_EQ(Rebind(config, Action("Attack"), BindingSlot::Keyboard, KeyCode::H), "");
+    EXPECT_EQ(config.buttons["FireBullets"],
+              (std::vector<std::string>{"h", "left ctrl", "gamepad x", "gamepad right shoulder"}));
     // W is free now, so another action may take it.
     EXPECT_EQ(Rebind(config, Action("Jump"), BindingSlot::Keyboard, KeyCode::W), "");
 
@@ -83,7 +88,7 @@ TEST(Bindings, StoredBindingsComeBackAndDamagedOnesAreWarnedAbout) {
     // Forward and Jump swapped: each only fits once the other has moved.
     StoreBinding(store, Action("Jump"), BindingSlot::Keyboard, KeyCode::W);
     StoreBinding(store, Action("Forward"), BindingSlot::Keyboard, KeyCode::Space);
-    StoreBinding(store, Action("Jump"), BindingSlot::Gamepad, Key("gamepad y"));
+    StoreBinding(store, Action("Jump"), BindingSlot::Gamepad, Key("gamepad guide"));
     store.SetInt("Bind Back Key", 9999);                                // no key at all
     store.SetInt("Bind Left Pad", static_cast<int>(KeyCode::K));        // a key where a pad button belongs
     StoreBinding(store, Action("Attack"), BindingSlot::Keyboard, KeyCode::D);  // Steer right has D
@@ -92,7 +97,7 @@ TEST(Bindings, StoredBindingsComeBackAndDamagedOnesAreWarnedAbout) {
     ApplyStoredBindings(config, StoredSettings(tmp / "settings.json"));
     EXPECT_EQ(BoundKey(config, Action("Jump"), BindingSlot::Keyboard), KeyCode::W);
     EXPECT_EQ(BoundKey(config, Action("Forward"), BindingSlot::Keyboard), KeyCode::Space);
-    EXPECT_EQ(BoundKey(config, Action("Jump"), BindingSlot::Gamepad), Key("gamepad y"));
+    EXPECT_EQ(BoundKey(config, Action("Jump"), BindingSlot::Gamepad), Key("gamepad guide"));
     EXPECT_EQ(BoundKey(config, Action("Back"), BindingSlot::Keyboard), KeyCode::S);
     EXPECT_EQ(BoundKey(config, Action("Left"), BindingSlot::Gamepad), Key("gamepad dpad left"));
     EXPECT_EQ(BoundKey(config, Action("Attack"), BindingSlot::Keyboard), KeyCode::F);

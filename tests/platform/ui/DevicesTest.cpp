@@ -185,7 +185,8 @@ TEST(InputMapping, TheShippedFileIsTheDefaultAndNamesEveryInputTheGameReads) {
     const InputConfig shipped = InputConfig::LoadFile(file, "config/input.json");
     EXPECT_TRUE(shipped == InputConfig::Default());
     for (const char* axis : {"Horizontal", "Vertical", "Rotate", "Mouse X", "Mouse Y"}) EXPECT_TRUE(shipped.axes.contains(axis)) << axis;
-    for (const char* button : {"Jump", "FireBullets"}) EXPECT_TRUE(shipped.buttons.contains(button)) << button;
+    for (const char* button : {"Jump", "FireBullets", "CarForm", "AnimalForm", "Gun", "Special", "Stomp", "Dragon"})
+        EXPECT_TRUE(shipped.buttons.contains(button)) << button;
 }
 
 TEST(InputMapping, DeviceFieldsAreCheckedWithFileAndPlace) {
