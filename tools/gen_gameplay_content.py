@@ -1287,6 +1287,9 @@ def level_additions(level):
 FORMS_UI = "GameUI"
 # The car and the animal switch; hidden when any form dies, so no form comes back at zero health.
 FORM_SWITCHES = [FORMS_UI + "/TransformBtn1", FORMS_UI + "/TransformBtn2"]
+# What else goes when a form dies: the shared movement stick and the pause button, so nothing that
+# still looks pressable stays on screen until the loss screen and under it.
+AT_DEATH = [FORMS_UI + "/Joystick", "Canvas/PauseButton"]
 
 
 def robot_copies():
@@ -1329,8 +1332,9 @@ def robot_copies():
                 comp["TransformBtn"] = FORM_SWITCHES[0]
                 comp["disableControlles"] = comp["disableControlles"] + FORM_SWITCHES[1:]
             if comp["type"] == "HealthManager":
-                hidden = [c for c in comp["disableControlles"] if c != slot]
-                comp["disableControlles"] = hidden + FORM_SWITCHES
+                # The robot's own stick is off in this scene: the shared one goes instead.
+                hidden = [c for c in comp["disableControlles"] if c not in (slot, ui_base + "/Joystick")]
+                comp["disableControlles"] = hidden + FORM_SWITCHES + AT_DEATH
         by_name["RobotControls"]["children"] = [c for c in by_name["RobotControls"]["children"]
                                                 if c["name"] != "TransformButton"]
         for child in ("Robot", "CameraRig", "RobotControls"):
@@ -1386,7 +1390,7 @@ def animal_form():
          "fireCollider": "Animal/Mouth/FireVolume"},
         {"type": "HealthManager", "playerHealth": 1000, "MaxHealth": 1000, "Zebra": True,
          "playerHealthSlider": {"path": ctl + "/HealthBar", "component": "Image"}, "DamagImg": ctl + "/DamageFlash",
-         "disableControlles": [ctl] + FORM_SWITCHES},
+         "disableControlles": [ctl] + FORM_SWITCHES + AT_DEATH},
         {"type": "WaterCollision", "coin": CLICK, "hp": CLICK},
         {"type": "AudioSource", "playOnAwake": False},
     ], [
@@ -1417,7 +1421,7 @@ def car_form():
         {"type": "CarUserControl"},
         {"type": "HealthManager", "playerHealth": 1000, "MaxHealth": 1000, "Car": True,
          "playerHealthSlider": {"path": ctl + "/HealthBar", "component": "Image"}, "DamagImg": ctl + "/DamageFlash",
-         "disableControlles": [ctl] + FORM_SWITCHES, "blast": "Car/Blast"},
+         "disableControlles": [ctl] + FORM_SWITCHES + AT_DEATH, "blast": "Car/Blast"},
         {"type": "WaterCollision", "coin": CLICK, "hp": CLICK},
         {"type": "AudioSource", "playOnAwake": False},
     ], [

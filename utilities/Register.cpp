@@ -3,6 +3,7 @@
 #include "platform/core/Reflection.h"
 #include "utilities/Destroy.h"
 #include "utilities/FaceCamera.h"
+#include "utilities/HideOnShow.h"
 #include "utilities/ObjectiveTrigger.h"
 #include "utilities/SceneMarkers.h"
 #include "utilities/Waypoints.h"
@@ -18,6 +19,7 @@ void RegisterTypes(TypeRegistry& registry) {
     registry.Register<ObjectSpawner>("ObjectSpawner");
     registry.Register<ObjectiveTrigger>("ObjectiveTrigger");
     registry.Register<FaceCamera>("FaceCamera");
+    registry.Register<HideOnShow>("HideOnShow");
 }
 
 }  // namespace mm::utilities
