@@ -94,10 +94,19 @@ bool Real(std::string_view text, double* out) {
     return std::isfinite(*out);
 }
 
+// A float must fit once rounded ("3e38" does, "4e38" does not). It is read as a float, not narrowed from
+// the double, so that what is taken writes back (with nine digits) as text that reads the same again.
 bool Real(std::string_view text, float* out) {
     double d = 0;
-    if (!Real(text, &d) || std::fabs(d) > 3.0e38) return false;
-    *out = static_cast<float>(d);
+    if (!Real(text, &d)) return false;
+    float f = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), f);
+    if (ec == std::errc() && end == text.data() + text.size()) {
+        *out = f;
+        return std::isfinite(f);
+    }
+    if (std::fabs(d) >= 1) return false;  // past the largest float
+    *out = static_cast<float>(d);         // below the smallest it reads as zero
     return true;
 }
 

@@ -99,6 +99,21 @@ TEST(Replay, WhatIsWrittenReadsBackExactly) {
     EXPECT_TRUE(replay->ended);
 }
 
+TEST(Replay, FloatsAtTheEdgeOfTheirRangeWriteBackAsTheyRead) {
+    // Written back with nine digits, the largest values must still read as floats (3e38 rounds up).
+    const std::string header = FormatHeader(Header());
+    for (const char* value : {"3e38", "-3.40282347e+38", "1e-50", "1.40129846e-45"}) {
+        SCOPED_TRACE(value);
+        std::string error;
+        const std::optional<Replay> replay = ParseReplay(header + "1 pad 0 " + value + "\n", "run.replay", &error);
+        ASSERT_TRUE(replay) << error;
+        const std::string again = header + FormatRecord(replay->records.at(0));
+        const std::optional<Replay> reread = ParseReplay(again, "again.replay", &error);
+        ASSERT_TRUE(reread) << error;
+        EXPECT_EQ(reread->records.at(0).input.x, replay->records.at(0).input.x);
+    }
+}
+
 TEST(Replay, ARunCutShortReadsUpToItsLastWholeLine) {
     std::string text = Text();
     text = text.substr(0, text.find("12 end"));
@@ -133,6 +148,7 @@ TEST(Replay, DamagedFilesAreRefusedWithTheirLineAndWhy) {
         {header + "5 key 1 1\n4 key 1 0\n", line(headerLines + 2) + "frame 4 comes after frame 5"},
         {header + "1 key 1 2\n", line(headerLines + 1) + "a key record is: key CODE 0|1"},
         {header + "1 pos 1 nan\n", line(headerLines + 1) + "a pointer record is"},
+        {header + "1 pad 0 4e38\n", line(headerLines + 1) + "a pad record is"},
         {header + "1 axis 0.5\n", line(headerLines + 1) + "an axis record is: axis VALUE NAME"},
         {header + "1 dt 0\n", line(headerLines + 1) + "dt needs seconds above 0"},
         {header + "1 reply 0 200 1 !!!! -\n", line(headerLines + 1) + "a reply record is"},
