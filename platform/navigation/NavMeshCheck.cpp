@@ -3,7 +3,9 @@
 #include <DetourNavMesh.h>
 #include <DetourTileCacheBuilder.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -41,6 +43,79 @@ T Read(std::string_view bytes, uint64_t offset) {
 // Neighbour offsets of the four directions of a voxel layer's connections (as Recast numbers them).
 constexpr int kDirX[4] = {-1, 0, 1, 0};
 constexpr int kDirZ[4] = {0, 1, 0, -1};
+
+// The tile cache keeps this many neighbours of a region, in a fixed array that it fills without looking.
+constexpr int kMaxRegionNeighbours = 16;
+
+// The most neighbours one region of the grid gets when the tile cache parts it into regions, or -1 when
+// the grid has more regions than it numbers (it then gives up on the layer, which is safe). Cells are
+// parted as the tile cache does: row by row into runs of cells of one area within `climb` of each other,
+// a run taking the region below when that region has no other run in the row, and the regions'
+// neighbours gathered along -z, where a repeat of the last one listed is not listed again.
+int MostRegionNeighbours(const unsigned char* heights, const unsigned char* areas, int w, int d, int climb) {
+    auto linked = [&](int a, int b) { return areas[a] == areas[b] && std::abs(heights[a] - heights[b]) <= climb; };
+    constexpr unsigned char kNone = 0xff;
+    struct Run {
+        unsigned char below = kNone;  // the one region under the run, kNone if none or several
+        int cellsOnIt = 0;            // cells of the run that stand on it
+        unsigned char region = 0;
+    };
+    std::vector<unsigned char> regions(static_cast<size_t>(w) * d, kNone);
+    std::vector<Run> runs(static_cast<size_t>(w));
+    int regionCount = 0;
+    for (int z = 0; z < d; ++z) {
+        int onRegion[256] = {};  // cells of this row that stand on each region
+        int runCount = 0;
+        for (int x = 0; x < w; ++x) {
+            const int i = x + z * w;
+            if (areas[i] == DT_TILECACHE_NULL_AREA) continue;
+            int run = kNone;
+            if (x > 0 && linked(i, i - 1) && regions[i - 1] != kNone) run = regions[i - 1];
+            if (run == kNone) {
+                run = runCount++;
+                runs[run] = Run{};
+            }
+            if (z > 0 && linked(i, i - w) && regions[i - w] != kNone) {
+                const unsigned char below = regions[i - w];
+                if (runs[run].cellsOnIt == 0) runs[run].below = below;
+                if (runs[run].below == below) {
+                    ++runs[run].cellsOnIt;
+                    ++onRegion[below];
+                } else {
+                    runs[run].below = kNone;
+                }
+            }
+            regions[i] = static_cast<unsigned char>(run);
+        }
+        for (int r = 0; r < runCount; ++r) {
+            if (runs[r].below != kNone && onRegion[runs[r].below] == runs[r].cellsOnIt) {
+                runs[r].region = runs[r].below;
+            } else {
+                if (regionCount == 255) return -1;
+                runs[r].region = static_cast<unsigned char>(regionCount++);
+            }
+        }
+        for (int x = 0; x < w; ++x)
+            if (unsigned char& r = regions[x + z * w]; r != kNone) r = runs[r].region;
+    }
+    std::vector<int> listed(static_cast<size_t>(regionCount), 0), last(static_cast<size_t>(regionCount), -1);
+    auto list = [&](int region, int neighbour) {
+        if (listed[region] > 0 && last[region] == neighbour) return;
+        last[region] = neighbour;
+        ++listed[region];
+    };
+    for (int z = 1; z < d; ++z)
+        for (int x = 0; x < w; ++x) {
+            const int i = x + z * w;
+            const int r = regions[i], below = regions[i - w];
+            if (r == kNone || below == kNone || r == below || !linked(i, i - w)) continue;
+            list(r, below);
+            list(below, r);
+        }
+    int most = 0;
+    for (int n : listed) most = std::max(most, n);
+    return most;
+}
 
 }  // namespace
 
@@ -150,6 +225,12 @@ std::string CheckLayer(std::string_view layer, const NavMeshData& data) {
                 const int nx = x + kDirX[dir], nz = z + kDirZ[dir];
                 if (nx < 0 || nz < 0 || nx >= w || nz >= d) return "a voxel layer connects a cell to outside its grid";
             }
+    // The regions come from heights and areas alone (connections play no part), with the step the mesh
+    // is built for as the tile cache measures it in voxels.
+    const float climb = data.config.agentClimb / data.config.cellHeight;
+    const int climbVoxels = std::isfinite(climb) && climb > 0 ? static_cast<int>(std::min(climb, 1024.0f)) : 0;
+    if (MostRegionNeighbours(grid.data(), grid.data() + cells, w, d, climbVoxels) > kMaxRegionNeighbours)
+        return "a voxel layer has a region with more neighbours than the tile cache keeps";
     return {};
 }
 

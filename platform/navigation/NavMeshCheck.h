@@ -3,7 +3,8 @@
 // tile cache trust their data completely (a count or an index out of range is a write or a read out of
 // bounds), and a cache file's checksum proves nothing about who wrote it, so every tile read from a file
 // passes these checks first: header counts against the blob's size, every vertex, polygon, link, detail
-// and tree index in range, and a voxel layer's header, grid and connections likewise.
+// and tree index in range, and a voxel layer's header, grid and connections likewise, and its regions no
+// more than the tile cache can hold the neighbours of.
 #include <string>
 #include <string_view>
 

@@ -5,6 +5,7 @@
 #include <DetourNavMesh.h>
 #include <DetourTileCacheBuilder.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -63,6 +64,36 @@ protected:
     // Offset of the first polygon in a tile (after the header and the vertices).
     static size_t PolysAt(const std::string& tile) {
         return ((sizeof(dtMeshHeader) + 3) & ~size_t{3}) + ((12 * size_t(MeshHeader(tile).vertCount) + 3) & ~size_t{3});
+    }
+
+    // A voxel layer's header and its grid unpacked: heights, then areas, then connections, a byte a cell.
+    struct Grid {
+        dtTileCacheLayerHeader header;
+        std::string bytes;
+        int cells() const { return header.width * header.height; }
+        char* heights() { return bytes.data(); }
+        char* areas() { return bytes.data() + cells(); }
+        char* cons() { return bytes.data() + 2 * cells(); }
+    };
+    static constexpr size_t kLayerHeaderSize = (sizeof(dtTileCacheLayerHeader) + 3) & ~size_t{3};
+    static Grid Unpack(const std::string& layer) {
+        Grid g;
+        std::memcpy(&g.header, layer.data(), sizeof g.header);
+        for (size_t i = kLayerHeaderSize; i + 1 < layer.size(); i += 2)
+            g.bytes.append(static_cast<unsigned char>(layer[i]), layer[i + 1]);
+        return g;
+    }
+    // Packs the grid again as (count, value) pairs behind the layer's header.
+    static void Pack(std::string& layer, const Grid& g) {
+        std::string packed = layer.substr(0, kLayerHeaderSize);
+        for (size_t i = 0; i < g.bytes.size();) {
+            size_t run = 1;
+            while (i + run < g.bytes.size() && run < 255 && g.bytes[i + run] == g.bytes[i]) ++run;
+            packed += static_cast<char>(run);
+            packed += g.bytes[i];
+            i += run;
+        }
+        layer = packed;
     }
 
     NavMeshBuildReport first;
@@ -141,24 +172,26 @@ TEST_F(ForgedCacheTest, EachBrokenStructureIsRefusedByName) {
         {"a layer connected to outside its grid",
          [](NavMeshData& d) {
              // Every cell connected in every direction: the border cells lead outside.
-             std::string& l = d.layers[0];
-             dtTileCacheLayerHeader h;
-             std::memcpy(&h, l.data(), sizeof h);
-             const int cells = h.width * h.height;
-             std::string grid;
-             for (size_t i = 56; i + 1 < l.size(); i += 2) grid.append(static_cast<unsigned char>(l[i]), l[i + 1]);
-             grid.replace(2 * cells, cells, std::string(cells, '\x0f'));
-             std::string packed = l.substr(0, 56);
-             for (size_t i = 0; i < grid.size();) {
-                 size_t run = 1;
-                 while (i + run < grid.size() && run < 255 && grid[i + run] == grid[i]) ++run;
-                 packed += static_cast<char>(run);
-                 packed += grid[i];
-                 i += run;
-             }
-             l = packed;
+             Grid g = Unpack(d.layers[0]);
+             std::fill(g.cons(), g.cons() + g.cells(), '\x0f');
+             Pack(d.layers[0], g);
          },
          "connects a cell to outside its grid"},
+        {"a layer region with more neighbours than the tile cache keeps",
+         [](NavMeshData& d) {
+             // A comb: every other cell of the first row is cut out, so each cell left is a region of
+             // its own, and the whole second row is one region that touches them all.
+             Grid g = Unpack(d.layers[3]);
+             ASSERT_GE(g.header.width, 40);
+             const char ground = *std::max_element(g.areas(), g.areas() + g.cells());
+             for (int x = 0; x < g.header.width; ++x) {
+                 g.areas()[x] = x % 2 ? DT_TILECACHE_NULL_AREA : ground;
+                 g.areas()[x + g.header.width] = ground;
+                 g.heights()[x] = g.heights()[x + g.header.width] = g.heights()[0];
+             }
+             Pack(d.layers[3], g);
+         },
+         "more neighbours than the tile cache keeps"},
         {"a layer grid shorter than its size", [](NavMeshData& d) { d.layers[1].resize(d.layers[1].size() - 2); },
          "does not unpack to its size"},
         {"a layer wider than its grid",
