@@ -241,7 +241,6 @@ int RunMechmorph(const std::vector<std::string>& args) {
         windowOptions.width = options.windowWidth;
         windowOptions.height = options.windowHeight;
         windowOptions.fullscreen = stored.fullScreen && !replay;
-        windowOptions.multisampling = stored.multisampling;
         window = render::Window::Open(windowOptions, &error);
         if (!window) {
             std::cerr << "mechmorph: cannot open a window (" << error << "); running headless" << std::endl;

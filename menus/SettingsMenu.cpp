@@ -265,7 +265,7 @@ void SettingsMenu::StepMultisampling(int steps) {
     const int count = static_cast<int>(std::size(choices));
     const int at = static_cast<int>(std::ranges::find(choices, s.multisampling) - std::begin(choices));
     s.multisampling = choices[std::clamp(at + steps, 0, count - 1)];
-    Change(s, "Multisampling " + SamplesText(s.multisampling) + " from the next start");
+    Change(s, "Multisampling " + SamplesText(s.multisampling));
 }
 
 void SettingsMenu::StepRenderScale(int steps) {

@@ -3,8 +3,8 @@
 // volume, camera sensitivity and invert look, full screen and window size, drawing quality (shadows,
 // multisampling, render scale), and the rebindable keyboard keys and gamepad buttons with a reset. Every
 // change is applied at once where it can be (volumes are heard on the next frame, bindings reach the
-// input layer, the camera follows on its next aim) and stored in settings.json; the window's size, full
-// screen and multisampling take effect at the next start.
+// input layer, the camera follows on its next aim, the drawing quality shows on the next frame) and
+// stored in settings.json; the window's size and full screen take effect at the next start.
 //
 // The main menu's sound switch stays the master: switched off, nothing is heard (the global audio pause,
 // as before) whatever the volumes say. Raising a volume here switches it back on, so the change is heard.

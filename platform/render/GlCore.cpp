@@ -52,15 +52,32 @@ uniform int uLit;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
+uniform int uShadowOn;
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowTexel;   // one texel of the map, in map coordinates (0..1)
+uniform float uShadowOffset;  // metres the lookup moves off the surface, against shadow acne
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
 out vec4 fragColor;
+// How much of the sun reaches this point: 0 in a caster's shadow, 1 in the open, soft at the edges (four
+// filtered lookups cover 3 x 3 texels); the shadows fade out towards the border of the map.
+float Sunlit(vec3 n) {
+    vec4 p = uShadowMatrix * vec4(vWorld + n * uShadowOffset, 1.0);
+    vec3 q = p.xyz * 0.5 + 0.5;
+    if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
+    float h = 0.5 * uShadowTexel;
+    float s = texture(uShadowMap, vec3(q.x - h, q.y - h, q.z)) + texture(uShadowMap, vec3(q.x + h, q.y - h, q.z)) +
+              texture(uShadowMap, vec3(q.x - h, q.y + h, q.z)) + texture(uShadowMap, vec3(q.x + h, q.y + h, q.z));
+    return mix(0.25 * s, 1.0, smoothstep(0.85, 1.0, max(abs(p.x), abs(p.y))));
+}
 void main() {
     vec4 c = uColor * texture(uTex, vUv);
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         float d = max(dot(n, -uLightDir), 0.0);
+        if (d > 0.0 && uShadowOn == 1) d *= Sunlit(n);
         c.rgb *= uAmbient + uLightColor * d;
     }
     float f = uFogDensity * length(vWorld - uCameraPos);
@@ -232,7 +249,9 @@ GlCore::GlCore() {
     meshUniforms_ = {mesh_->Uniform("uViewProj"),   mesh_->Uniform("uTexST"),  mesh_->Uniform("uTex"),
                      mesh_->Uniform("uColor"),      mesh_->Uniform("uLit"),    mesh_->Uniform("uLightDir"),
                      mesh_->Uniform("uLightColor"), mesh_->Uniform("uAmbient"), mesh_->Uniform("uCameraPos"),
-                     mesh_->Uniform("uFogColor"),   mesh_->Uniform("uFogDensity"), mesh_->Uniform("uWorldTiling")};
+                     mesh_->Uniform("uFogColor"),   mesh_->Uniform("uFogDensity"), mesh_->Uniform("uWorldTiling"),
+                     mesh_->Uniform("uShadowOn"),   mesh_->Uniform("uShadowMap"), mesh_->Uniform("uShadowMatrix"),
+                     mesh_->Uniform("uShadowTexel"), mesh_->Uniform("uShadowOffset")};
     glGenBuffers(1, &instanceVbo_);
     for (size_t i = 0; i < meshes_.size(); ++i) {
         const MeshData& data = BuiltinMesh(static_cast<PrimitiveType>(i));
@@ -279,6 +298,7 @@ GlCore::GlCore() {
 GlCore::~GlCore() {
     for (GpuMesh& g : meshes_) FreeMesh(g);
     for (GpuMesh& g : static_) FreeMesh(g);
+    if (staticAll_.vao) FreeMesh(staticAll_);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteBuffers(1, &batchVbo_);
@@ -323,12 +343,29 @@ void GlCore::UploadStatic(const std::vector<MeshBatcher::StaticBatch>& batches, 
     }
     static_.resize(batches.size());
     for (size_t i = 0; i < batches.size(); ++i) UploadMesh(static_[i], batches[i].vertices, batches[i].indices);
+    // Every batch in one mesh as well, for passes where the surface does not matter (the shadow map).
+    std::vector<MeshVertex> vertices;
+    std::vector<uint32_t> indices;
+    for (const MeshBatcher::StaticBatch& b : batches) {
+        const auto base = static_cast<uint32_t>(vertices.size());
+        vertices.insert(vertices.end(), b.vertices.begin(), b.vertices.end());
+        for (uint32_t i : b.indices) indices.push_back(base + i);
+    }
+    UploadMesh(staticAll_, vertices, indices);
     glBindVertexArray(0);
 }
 
 void GlCore::DrawStatic(size_t index, RenderStats& stats) {
-    if (index >= static_.size() || static_[index].count == 0) return;
-    const GpuMesh& g = static_[index];
+    if (index >= static_.size()) return;
+    DrawWorldMesh(static_[index], stats);
+}
+
+void GlCore::DrawAllStatic(RenderStats& stats) {
+    DrawWorldMesh(staticAll_, stats);
+}
+
+void GlCore::DrawWorldMesh(const GpuMesh& g, RenderStats& stats) {
+    if (g.count == 0) return;
     // The instance attributes are off in these arrays: they read these constants, identity matrices.
     glBindVertexArray(g.vao);
     for (GLuint c = 0; c < 4; ++c)

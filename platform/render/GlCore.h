@@ -18,9 +18,10 @@ namespace mm::render {
 
 /// Figures of one drawn frame.
 struct RenderStats {
-    int drawCalls = 0;  ///< glDraw* calls
-    int triangles = 0;  ///< triangles submitted
-    int cameras = 0;    ///< cameras drawn
+    int drawCalls = 0;        ///< glDraw* calls, every pass
+    int triangles = 0;        ///< triangles submitted
+    int cameras = 0;          ///< cameras drawn
+    int shadowDrawCalls = 0;  ///< of drawCalls, those of the sun's shadow map
 };
 
 /// A linked shader program and its uniform locations by name.
@@ -63,6 +64,7 @@ public:
     /// Locations of the mesh shader's uniforms.
     struct MeshUniforms {
         GLint viewProj, texST, tex, color, lit, lightDir, lightColor, ambient, cameraPos, fogColor, fogDensity, worldTiling;
+        GLint shadowOn, shadowMap, shadowMatrix, shadowTexel, shadowOffset;
     };
     const MeshUniforms& meshUniforms() const { return meshUniforms_; }
     ShaderProgram& skyShader() { return *sky_; }
@@ -80,6 +82,8 @@ public:
     void UploadStatic(const std::vector<MeshBatcher::StaticBatch>& batches, uint64_t version);
     /// Draws static batch `index` (world-space geometry) with the mesh program and surface uniforms set.
     void DrawStatic(size_t index, RenderStats& stats);
+    /// Draws every static batch in one call, whatever their surfaces (for depth-only passes).
+    void DrawAllStatic(RenderStats& stats);
     /// Draws the sky's full-screen triangle.
     void DrawFullScreen(RenderStats& stats);
 
@@ -118,13 +122,15 @@ private:
     static GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool bilinear, bool repeat);
     static void UploadMesh(GpuMesh& g, const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>& indices);
     static void FreeMesh(GpuMesh& g);
+    void DrawWorldMesh(const GpuMesh& g, RenderStats& stats);
 
     std::unique_ptr<ShaderProgram> mesh_, depth_, sky_, sprite_;
     GLint depthViewProj_ = -1;
     MeshUniforms meshUniforms_{};
-    std::array<GpuMesh, 6> meshes_{};
+    std::array<GpuMesh, kPrimitiveShapes> meshes_{};
     GLuint instanceVbo_ = 0;
     std::vector<GpuMesh> static_;
+    GpuMesh staticAll_;  // every static batch in one mesh
     uint64_t staticVersion_ = 0;
     GLuint emptyVao_ = 0;
     GLuint batchVao_ = 0, batchVbo_ = 0;

@@ -1,6 +1,8 @@
 #include "platform/render/GlRenderer.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "platform/core/Content.h"
 #include "platform/core/Engine.h"
@@ -10,6 +12,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Quality.h"
 #include "platform/render/TrailRenderer.h"
 #include "platform/ui/UiEvents.h"
 
@@ -36,36 +39,71 @@ GlRenderer::GlRenderer() {
 }
 
 GlRenderer::~GlRenderer() {
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (color_) glDeleteRenderbuffers(1, &color_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
+    FreeTarget(frame_);
+    FreeTarget(scene_);
+    FreeTarget(resolved_);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
+    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
 }
 
-void GlRenderer::EnsureTarget(int width, int height) {
-    if (fbo_ && width == width_ && height == height_) return;
-    if (fbo_) glDeleteFramebuffers(1, &fbo_);
-    if (color_) glDeleteRenderbuffers(1, &color_);
-    if (depth_) glDeleteRenderbuffers(1, &depth_);
-    glGenRenderbuffers(1, &color_);
-    glBindRenderbuffer(GL_RENDERBUFFER, color_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glGenRenderbuffers(1, &depth_);
-    glBindRenderbuffer(GL_RENDERBUFFER, depth_);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glGenFramebuffers(1, &fbo_);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color_);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth_);
-    width_ = width;
-    height_ = height;
+void GlRenderer::FreeTarget(Target& t) {
+    if (t.fbo) glDeleteFramebuffers(1, &t.fbo);
+    if (t.color) glDeleteRenderbuffers(1, &t.color);
+    if (t.depth) glDeleteRenderbuffers(1, &t.depth);
+    t = {};
+}
+
+void GlRenderer::EnsureTarget(Target& t, int width, int height, int samples) {
+    if (t.fbo && width == t.width && height == t.height && samples == t.samples) return;
+    FreeTarget(t);
+    glGenRenderbuffers(1, &t.color);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glGenRenderbuffers(1, &t.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    glGenFramebuffers(1, &t.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.color);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+    t.width = width;
+    t.height = height;
+    t.samples = samples;
+}
+
+int GlRenderer::SupportedSamples(int wanted) {
+    if (wanted <= 1) return 0;
+    if (maxSamples_ < 0) {
+        GLint most = 0;
+        glGetIntegerv(GL_MAX_SAMPLES, &most);
+        maxSamples_ = std::max(0, static_cast<int>(most));
+    }
+    if (wanted <= maxSamples_) return wanted;
+    if (refusedSamples_ != wanted) {
+        refusedSamples_ = wanted;
+        LogWarning("the driver offers at most " + std::to_string(maxSamples_) + " samples a pixel, not " +
+                   std::to_string(wanted) + "; drawing with " +
+                   (maxSamples_ > 1 ? std::to_string(maxSamples_) : std::string("none")));
+    }
+    return maxSamples_ > 1 ? maxSamples_ : 0;
 }
 
 void GlRenderer::DrawFrame(int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    EnsureTarget(width, height);
+    EnsureTarget(frame_, width, height, 0);
+    const RenderQuality quality = CurrentRenderQuality();
+    const float scale = static_cast<float>(std::clamp(quality.renderScale, 10, 100)) / 100.0f;
+    sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
+    sceneHeight_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * scale)));
+    sceneSamples_ = SupportedSamples(quality.multisampling);
+    // At full size and one sample the view is drawn straight into the frame.
+    const bool direct = sceneWidth_ == width && sceneHeight_ == height && sceneSamples_ == 0;
+    if (!direct) EnsureTarget(scene_, sceneWidth_, sceneHeight_, sceneSamples_);
+    const Target& view = direct ? frame_ : scene_;
     stats_ = {};
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    shadowDrawn_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -77,28 +115,120 @@ void GlRenderer::DrawFrame(int width, int height) {
         batcher_.Gather(Engine::Current(), batching_);
         core_.UploadInstances(batcher_.instances());
         core_.UploadStatic(batcher_.staticBatches(), batcher_.staticVersion());
+        const float aspect = static_cast<float>(width) / static_cast<float>(height);
+        if (quality.shadows) DrawShadowMap(aspect);
+        glBindFramebuffer(GL_FRAMEBUFFER, view.fbo);
+        glViewport(0, 0, view.width, view.height);
+        if (!direct) {
+            glClearColor(0, 0, 0, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        }
         for (Camera* camera : Camera::allCameras()) {
-            DrawCamera(*camera, static_cast<float>(width) / static_cast<float>(height));
+            DrawCamera(*camera, aspect);
             ++stats_.cameras;
         }
+        if (!direct) ComposeScene();
+        glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+        glViewport(0, 0, width, height);
         DrawUi({static_cast<float>(width), static_cast<float>(height)});
     }
     glBindVertexArray(0);
     if (++frames_ % kSweepEvery == 0) core_.SweepTextures();
 }
 
+void GlRenderer::ComposeScene() {
+    // A multisampled buffer resolves only into one of its own size; a smaller view is then stretched.
+    const Target* from = &scene_;
+    if (scene_.samples > 0 && (scene_.width != frame_.width || scene_.height != frame_.height)) {
+        EnsureTarget(resolved_, scene_.width, scene_.height, 0);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
+        glBlitFramebuffer(0, 0, scene_.width, scene_.height, 0, 0, scene_.width, scene_.height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        from = &resolved_;
+    }
+    const bool sameSize = from->width == frame_.width && from->height == frame_.height;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, from->fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
+    glBlitFramebuffer(0, 0, from->width, from->height, 0, 0, frame_.width, frame_.height, GL_COLOR_BUFFER_BIT,
+                      sameSize ? GL_NEAREST : GL_LINEAR);
+}
+
+void GlRenderer::DrawShadowMap(float aspect) {
+    Camera* camera = Camera::main();
+    if (!camera || camera->orthographic) return;
+    const SceneLighting lighting = RenderSettings::Lighting();
+    if (std::max({lighting.sunColor.r, lighting.sunColor.g, lighting.sunColor.b}) <= 0.001f) return;
+    const bool anyCaster =
+        !batcher_.staticBatches().empty() || !batcher_.opaqueShapes().empty() ||
+        std::ranges::any_of(batcher_.orderedGroups(), [](const MeshBatcher::Group& g) { return !g.key.transparent; });
+    if (!anyCaster) return;
+    const int size = std::max(shadowSettings_.mapSize, 16);
+    if (!shadowFbo_ || size != shadowSize_) {
+        if (!shadowMap_) glGenTextures(1, &shadowMap_);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+                     nullptr);
+        // Compared in the lookup and filtered: each lookup blends four texels' answers.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
+        glDrawBuffer(GL_NONE);
+        glReadBuffer(GL_NONE);
+        shadowSize_ = size;
+    }
+    ShadowSettings settings = shadowSettings_;
+    settings.mapSize = size;
+    shadowBox_ = FitShadowBox(camera->transform()->position(), camera->transform()->forward(), camera->fieldOfView,
+                              aspect, lighting.sunDirection, settings);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    glViewport(0, 0, size, size);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    // Pushed away from the sun by a little more where a surface slopes against it, so a lit surface does
+    // not shadow itself.
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    ShaderProgram& d = core_.depthShader();
+    d.Use();
+    glUniformMatrix4fv(core_.depthViewProj(), 1, GL_FALSE, shadowBox_.worldToMap.m);
+    const int before = stats_.drawCalls;
+    if (batching_) {
+        core_.DrawAllStatic(stats_);
+        for (const MeshBatcher::ShapeRange& r : batcher_.opaqueShapes())
+            core_.DrawInstances(r.shape, r.first, r.count, stats_);
+    } else {
+        for (const MeshBatcher::Group& g : batcher_.orderedGroups())
+            if (!g.key.transparent) core_.DrawInstances(g.shape, g.first, g.count, stats_);
+    }
+    stats_.shadowDrawCalls = stats_.drawCalls - before;
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glDepthFunc(GL_LEQUAL);
+    shadowDrawn_ = true;
+}
+
 void GlRenderer::BlitToScreen(int width, int height) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int& width, int& height) {
-    width = width_;
-    height = height_;
+    width = frame_.width;
+    height = frame_.height;
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<uint8_t> topDown(bottomUp.size());
@@ -204,6 +334,15 @@ void GlRenderer::UseMeshProgram(const Matrix4x4& viewProj) {
     glUniform3f(u.cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
     glUniform3f(u.fogColor, fog.r, fog.g, fog.b);
     glUniform1f(u.fogDensity, lighting.fogDensity);
+    glUniform1i(u.shadowOn, shadowDrawn_ ? 1 : 0);
+    glUniform1i(u.shadowMap, 1);
+    if (shadowDrawn_) {
+        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowBox_.worldToMap.m);
+        glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadowSize_));
+        glUniform1f(u.shadowOffset, 1.5f * shadowBox_.texelWorld);
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_);
+    }
     glActiveTexture(GL_TEXTURE0);
 }
 

@@ -1,8 +1,14 @@
 #pragma once
 // GlRenderer: draws a frame of the running engine with OpenGL into an offscreen target of the screen's
-// size: each camera in depth order (its clear, the opaque shapes and models, the sky where they left room,
-// the shapes that blend, then particles, trails, lines and world-space canvases), then the screen-space
-// UI. The target is shown in the window or read back for pictures.
+// size: first the sun's shadow map (the depth of every opaque shape seen from the sun), then each camera
+// in depth order (its clear, the opaque shapes and models, the sky where they left room, the shapes that
+// blend, then particles, trails, lines and world-space canvases), then the screen-space UI. The target is
+// shown in the window or read back for pictures.
+//
+// The drawing quality (Quality.h) is followed at every frame: without shadows the map is not drawn; at a
+// render scale below 100 % or with multisampling the 3D view is drawn into a target of its own (smaller,
+// or with several samples a pixel) and then resolved and stretched onto the frame, and the UI is drawn
+// over it at the frame's full size.
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +17,7 @@
 #include "platform/core/Math.h"
 #include "platform/render/Font.h"
 #include "platform/render/GlCore.h"
+#include "platform/render/ShadowMap.h"
 #include "platform/ui/Rect.h"
 
 namespace mm {
@@ -44,9 +51,25 @@ public:
     void SetBatching(bool on) { batching_ = on; }
     /// The mesh draws of the last frame.
     const MeshBatcher& batcher() const { return batcher_; }
+    /// The size and reach of the shadow map (the defaults suit the town).
+    void SetShadowSettings(const ShadowSettings& settings) { shadowSettings_ = settings; }
+    /// Size in pixels of the 3D view of the last frame (the frame's size times the render scale).
+    int sceneWidth() const { return sceneWidth_; }
+    int sceneHeight() const { return sceneHeight_; }
+    /// Samples a pixel the 3D view of the last frame had (0: one, not multisampled).
+    int sceneSamples() const { return sceneSamples_; }
 
 private:
-    void EnsureTarget(int width, int height);
+    // A framebuffer with a colour and a depth buffer.
+    struct Target {
+        GLuint fbo = 0, color = 0, depth = 0;
+        int width = 0, height = 0, samples = 0;
+    };
+    static void EnsureTarget(Target& t, int width, int height, int samples);
+    static void FreeTarget(Target& t);
+    int SupportedSamples(int wanted);
+    void DrawShadowMap(float aspect);
+    void ComposeScene();
     void DrawCamera(Camera& camera, float aspect);
     void DrawSky(Camera& camera, const Matrix4x4& view, const Matrix4x4& proj);
     void UseMeshProgram(const Matrix4x4& viewProj);
@@ -68,8 +91,17 @@ private:
     Vector3 cameraPos_;  // the camera being drawn, for the fog
     Fonts fonts_;
     bool fontsLoaded_ = false;
-    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
-    int width_ = 0, height_ = 0;
+    Target frame_;     // the whole frame at the screen's size: what is shown and read back
+    Target scene_;     // the 3D view when it is scaled or multisampled
+    Target resolved_;  // a multisampled, scaled view resolved to one sample before it is stretched
+    int sceneWidth_ = 0, sceneHeight_ = 0, sceneSamples_ = 0;
+    int maxSamples_ = -1;     // the driver's limit, asked once
+    int refusedSamples_ = 0;  // the last count the driver could not give (logged once)
+    ShadowSettings shadowSettings_;
+    GLuint shadowFbo_ = 0, shadowMap_ = 0;
+    int shadowSize_ = 0;
+    bool shadowDrawn_ = false;  // the map holds this frame's shadows
+    ShadowBox shadowBox_;
     RenderStats stats_;
     int frames_ = 0;
     std::vector<Graphic*> uiGraphics_;  // this frame's UI graphics in drawing order, for both UI passes

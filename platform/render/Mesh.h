@@ -11,6 +11,8 @@ namespace mm {
 
 /// The shapes a mesh renderer can draw without a model.
 enum class PrimitiveType { Sphere, Capsule, Cylinder, Cube, Plane, Quad };
+/// How many built-in shapes there are.
+inline constexpr size_t kPrimitiveShapes = 6;
 
 /// One corner of a triangle.
 struct MeshVertex {

@@ -72,6 +72,7 @@ void MeshBatcher::Gather(const Engine& engine, bool batching) {
     ++frame_;
     opaque_.clear();
     ordered_.clear();
+    shapes_.clear();
     items_.clear();
     instances_.clear();
     orderedData_.clear();
@@ -133,12 +134,20 @@ void MeshBatcher::Gather(const Engine& engine, bool batching) {
 
     if (batching && staticDirty_) RebuildStatic();
 
-    // Each group's instances side by side, then the parts drawn one by one.
+    // Each group's instances side by side, the groups of one shape next to each other, then the parts
+    // drawn one by one. The groups keep their order of drawing; only where their instances lie changes.
     uint32_t next = 0;
     fill_.resize(opaque_.size());
-    for (size_t g = 0; g < opaque_.size(); ++g) {
-        opaque_[g].first = fill_[g] = next;
-        next += opaque_[g].count;
+    shapes_.clear();
+    for (size_t s = 0; s < kPrimitiveShapes; ++s) {
+        const auto shape = static_cast<PrimitiveType>(s);
+        const uint32_t start = next;
+        for (size_t g = 0; g < opaque_.size(); ++g) {
+            if (opaque_[g].shape != shape) continue;
+            opaque_[g].first = fill_[g] = next;
+            next += opaque_[g].count;
+        }
+        if (next > start) shapes_.push_back({shape, start, next - start});
     }
     instances_.resize(next + orderedData_.size());
     for (const Item& item : items_) instances_[fill_[item.group]++] = item.data;

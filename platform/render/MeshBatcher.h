@@ -57,6 +57,13 @@ public:
         uint32_t first = 0;
         uint32_t count = 0;
     };
+    /// The instances of every opaque group of one shape, which lie side by side: whatever their surfaces,
+    /// they cast their shadow in one draw.
+    struct ShapeRange {
+        PrimitiveType shape = PrimitiveType::Cube;
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
     /// Static parts of one surface, merged in world space (normals by the normal matrix, unnormalised).
     struct StaticBatch {
         SurfaceKey key;
@@ -76,6 +83,8 @@ public:
     size_t staticMembers() const { return members_.size(); }
     /// Opaque instanced groups, in order of first appearance.
     const std::vector<Group>& opaqueGroups() const { return opaque_; }
+    /// The opaque groups' instances by shape (shapes without any left out).
+    const std::vector<ShapeRange>& opaqueShapes() const { return shapes_; }
     /// Parts drawn one by one with blending after the opaque ones (everything, with batching off).
     const std::vector<Group>& orderedGroups() const { return ordered_; }
     /// The instance data every group indexes into.
@@ -126,6 +135,7 @@ private:
     uint64_t frame_ = 0;
 
     std::vector<Group> opaque_, ordered_;
+    std::vector<ShapeRange> shapes_;
     std::vector<Item> items_;            // opaque parts of this frame before they are sorted into groups
     std::vector<Instance> orderedData_;  // the parts drawn one by one, beside ordered_
     uint32_t lastGroup_ = 0;

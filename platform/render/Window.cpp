@@ -40,14 +40,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, options.multisampling > 0 ? 1 : 0);
-    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, options.multisampling > 0 ? options.multisampling : 0);
-    // A driver that offers no multisampled window still gets one without.
-    auto retryPlain = [&]() -> std::unique_ptr<Window> {
-        WindowOptions plain = options;
-        plain.multisampling = 0;
-        return Open(plain, error);
-    };
+    // One sample a pixel: the frame is drawn into targets of its own (multisampled there when asked) and
+    // copied here, and a copy into a multisampled window is not allowed.
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, 0);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.offscreen)
         flags |= SDL_WINDOW_HIDDEN;
@@ -56,14 +52,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string* 
     if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                   options.height, flags);
-    if (!w->window_ && options.multisampling > 0) return retryPlain();
     if (!w->window_) return fail(SdlError("cannot open a window"));
     w->fullscreen_ = options.fullscreen;
     w->context_ = SDL_GL_CreateContext(w->window_);
-    if (!w->context_ && options.multisampling > 0) {
-        w.reset();
-        return retryPlain();
-    }
     if (!w->context_) return fail(SdlError("no OpenGL 3.3 core context"));
     SDL_GL_MakeCurrent(w->window_, w->context_);
     SDL_GL_SetSwapInterval(1);  // fails harmlessly where vertical sync is not offered

@@ -16,7 +16,6 @@ struct WindowOptions {
     int height = 720;                 ///< drawable height, pixels
     bool offscreen = false;           ///< no visible window: SDL's offscreen driver (EGL)
     bool fullscreen = false;          ///< start full screen (desktop resolution)
-    int multisampling = 0;            ///< samples per pixel (0 off); a driver without them opens without
 };
 
 /// A window with a current GL context.

@@ -1,0 +1,137 @@
+// What the drawing quality changes in the picture: the sun's shadows, the size the 3D view is drawn at and
+// its samples a pixel, while the UI stays sharp at the screen's size.
+#include <cmath>
+
+#include "platform/render/ShadowMap.h"
+#include "tests/platform/render/GlDrawFixture.h"
+
+namespace mm::test {
+namespace {
+
+class GlQualityTest : public GlDrawTest {
+protected:
+    /// A white lit floor seen from straight above (+Z up the picture), a box floating 1.5 m over it and the
+    /// sun coming down at 45° along +Z: the box's shadow falls on the floor between z = 1 and z = 3.
+    void Yard(bool staticBox) {
+        for (GameObject* go : yard_) engine.DestroyImmediate(go);
+        camera->transform()->SetPosition({0, 12, 0});
+        camera->transform()->SetEulerAngles({90, 0, 0});
+        RenderSettings::ambientLight() = Color(0.2f, 0.2f, 0.2f, 1);
+        auto* sun = Make<Light>("Sun");
+        sun->transform()->SetEulerAngles({45, 0, 0});
+        auto white = Material::Make("Paint", Color::white());
+        auto* floor = Make<MeshRenderer>("Floor", {0, -0.5f, 0});
+        floor->transform()->SetLocalScale({20, 1, 20});
+        floor->isStatic = true;
+        floor->SetSharedMaterial(white);
+        auto* box = Make<MeshRenderer>("Box", {0, 2, 0});
+        box->isStatic = staticBox;
+        box->SetSharedMaterial(white);
+        yard_ = {sun->gameObject(), floor->gameObject(), box->gameObject()};
+    }
+    std::vector<GameObject*> yard_;
+    /// The pixel showing a world point.
+    Color Showing(Vector3 world) const {
+        const Vector3 s = camera->WorldToScreenPoint(world, {kW, kH});
+        return At(static_cast<int>(s.x), kH - 1 - static_cast<int>(s.y));
+    }
+};
+
+TEST_F(GlQualityTest, ACasterShadowsTheLitFloorOnlyWhereTheSunIsBlocked) {
+    struct Case {
+        const char* name;
+        bool staticBox;  // merged with the floor, or a moving shape of its own
+        bool batching;
+    };
+    const Case cases[] = {{"a static box", true, true}, {"a moving box", false, true}, {"drawn plainly", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Yard(c.staticBox);
+        renderer->SetBatching(c.batching);
+        render::CurrentRenderQuality().shadows = true;
+        if (!Draw()) GTEST_SKIP() << skipWhy;
+        const float shadow = Showing({0, 0, 2}).g, open = Showing({0, 0, -3}).g, far = Showing({0, 0, 5}).g;
+        EXPECT_NEAR(shadow, 0.2f, 0.06f) << "only the ambient light under the box's shadow";
+        EXPECT_NEAR(open, 0.9f, 0.05f) << "ambient and sun in the open";
+        EXPECT_NEAR(far, 0.9f, 0.05f) << "in the open beyond the shadow";
+        EXPECT_GT(renderer->stats().shadowDrawCalls, 0);
+
+        render::CurrentRenderQuality().shadows = false;
+        ASSERT_TRUE(Draw());
+        EXPECT_NEAR(Showing({0, 0, 2}).g, open, 0.02f) << "shadows off: lit like the open floor";
+        EXPECT_EQ(renderer->stats().shadowDrawCalls, 0);
+    }
+    RenderSettings::Reset();
+}
+
+TEST_F(GlQualityTest, RenderScaleAndMultisamplingSoftenTheSceneButNotTheUi) {
+    // An unlit green box turned on its corner over the red clear: drawn at full size with one sample its
+    // edges are steps of pure red and pure green. A white UI square on whole pixels is sharp whatever.
+    auto* box = Make<MeshRenderer>("Box");
+    box->SetSharedMaterial(Material::Make("Flat", Color::green(), "Unlit"));
+    box->transform()->SetEulerAngles({0, 0, 30});
+    box->transform()->SetLocalScale({2, 2, 2});
+    UiBox("Square", {20, 20}, {41, 41})->gameObject()->AddComponent<Image>();
+    auto mixed = [](Color c) { return c.r > 0.1f && c.r < 0.9f && c.g > 0.1f && c.g < 0.9f; };
+    struct Case {
+        int scale, samples;
+        bool soft;
+    };
+    const Case cases[] = {{100, 0, false}, {50, 0, true}, {100, 4, true}, {50, 4, true}, {75, 2, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << "% with " << c.samples << " samples");
+        render::CurrentRenderQuality().renderScale = c.scale;
+        render::CurrentRenderQuality().multisampling = c.samples;
+        if (!Draw()) GTEST_SKIP() << skipWhy;
+        ASSERT_EQ(width, kW) << "the picture keeps the screen's size";
+        ASSERT_EQ(height, kH);
+        int sceneMixed = 0;
+        for (int y = 0; y < kH; ++y)
+            for (int x = 80; x < kW; ++x) sceneMixed += mixed(At(x, y)) ? 1 : 0;
+        if (c.soft)
+            EXPECT_GT(sceneMixed, 20) << "the box's edges blend into the clear";
+        else
+            EXPECT_EQ(sceneMixed, 0) << "steps of pure colour";
+        // The square covers pixels 20..60 from the left and from the bottom; its edges and what is on
+        // either side of them are pure white or pure red.
+        int uiSoft = 0;
+        for (int y = kH - 70; y < kH - 10; ++y)
+            for (int x = 10; x < 70; ++x) {
+                const Color p = At(x, y);
+                uiSoft += p.g > 0.05f && p.g < 0.95f ? 1 : 0;
+            }
+        EXPECT_EQ(uiSoft, 0) << "the UI is drawn at full size, over the stretched scene";
+        EXPECT_TRUE(Near(At(40, kH - 40), Color::white()));
+    }
+}
+
+TEST(ShadowBoxTest, TheBoxCoversTheViewAndMovesInWholeTexels) {
+    const render::ShadowSettings settings;  // 2048 texels over the first 45 m
+    const Vector3 sun = (Quaternion::Euler(50, -35, 0) * Vector3::forward()).normalized();
+    auto toMap = [](const render::ShadowBox& b, Vector3 p) { return b.worldToMap.MultiplyPoint(p); };
+    const Vector3 at{10, 1.7f, -20};
+    for (float yaw : {0.0f, 70.0f, 180.0f, 290.0f}) {
+        SCOPED_TRACE(yaw);
+        const Vector3 forward = Quaternion::Euler(15, yaw, 0) * Vector3::forward();
+        const render::ShadowBox box = render::FitShadowBox(at, forward, 60, 16.0f / 9.0f, sun, settings);
+        // The camera, a point 40 m ahead and the far corners of the view at 45 m all fall inside.
+        const Vector3 right = Vector3::Cross(Vector3::up(), forward).normalized();
+        for (Vector3 p : {at, at + forward * 40, at + forward * 45 + right * 45 * std::tan(0.5236f) * 16 / 9})
+            for (float v : {toMap(box, p).x, toMap(box, p).y, toMap(box, p).z}) EXPECT_LE(std::fabs(v), 1.0f);
+        // Its size depends on the view's shape only.
+        EXPECT_NEAR(box.texelWorld,
+                    render::FitShadowBox(at, Vector3::forward(), 60, 16.0f / 9.0f, sun, settings).texelWorld, 1e-5f);
+    }
+    // A step of a third of a texel: the map stays put or moves by a whole texel, so the shadows do not crawl.
+    const Vector3 forward = Vector3::forward();
+    const render::ShadowBox a = render::FitShadowBox(at, forward, 60, 16.0f / 9.0f, sun, settings);
+    for (int step = 1; step <= 6; ++step) {
+        const Vector3 moved = at + Vector3::right() * (a.texelWorld * static_cast<float>(step) / 3);
+        const render::ShadowBox b = render::FitShadowBox(moved, forward, 60, 16.0f / 9.0f, sun, settings);
+        const float texels = (toMap(b, {0, 0, 0}).x - toMap(a, {0, 0, 0}).x) * settings.mapSize / 2;
+        EXPECT_NEAR(texels, std::round(texels), 0.02f) << "step " << step;
+    }
+}
+
+}  // namespace
+}  // namespace mm::test
