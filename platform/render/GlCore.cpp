@@ -246,11 +246,11 @@ GlCore::GlCore() {
     sky_ = std::make_unique<ShaderProgram>(kSkyVertex, kSkyFragment);
     sprite_ = std::make_unique<ShaderProgram>(kSpriteVertex, kSpriteFragment);
 
-    meshUniforms_ = {mesh_->Uniform("uViewProj"),   mesh_->Uniform("uTexST"),  mesh_->Uniform("uTex"),
-                     mesh_->Uniform("uColor"),      mesh_->Uniform("uLit"),    mesh_->Uniform("uLightDir"),
-                     mesh_->Uniform("uLightColor"), mesh_->Uniform("uAmbient"), mesh_->Uniform("uCameraPos"),
-                     mesh_->Uniform("uFogColor"),   mesh_->Uniform("uFogDensity"), mesh_->Uniform("uWorldTiling"),
-                     mesh_->Uniform("uShadowOn"),   mesh_->Uniform("uShadowMap"), mesh_->Uniform("uShadowMatrix"),
+    meshUniforms_ = {mesh_->Uniform("uViewProj"),    mesh_->Uniform("uTexST"),       mesh_->Uniform("uTex"),
+                     mesh_->Uniform("uColor"),       mesh_->Uniform("uLit"),         mesh_->Uniform("uLightDir"),
+                     mesh_->Uniform("uLightColor"),  mesh_->Uniform("uAmbient"),     mesh_->Uniform("uCameraPos"),
+                     mesh_->Uniform("uFogColor"),    mesh_->Uniform("uFogDensity"),  mesh_->Uniform("uWorldTiling"),
+                     mesh_->Uniform("uShadowOn"),    mesh_->Uniform("uShadowMap"),   mesh_->Uniform("uShadowMatrix"),
                      mesh_->Uniform("uShadowTexel"), mesh_->Uniform("uShadowOffset")};
     glGenBuffers(1, &instanceVbo_);
     for (size_t i = 0; i < meshes_.size(); ++i) {

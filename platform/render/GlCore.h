@@ -63,7 +63,8 @@ public:
     ShaderProgram& meshShader() { return *mesh_; }
     /// Locations of the mesh shader's uniforms.
     struct MeshUniforms {
-        GLint viewProj, texST, tex, color, lit, lightDir, lightColor, ambient, cameraPos, fogColor, fogDensity, worldTiling;
+        GLint viewProj, texST, tex, color, lit, lightDir, lightColor, ambient, cameraPos, fogColor, fogDensity,
+            worldTiling;
         GLint shadowOn, shadowMap, shadowMatrix, shadowTexel, shadowOffset;
     };
     const MeshUniforms& meshUniforms() const { return meshUniforms_; }
