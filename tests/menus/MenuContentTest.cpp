@@ -6,6 +6,11 @@
 #include "menus/VKR_LevelSelection.h"
 #include "menus/VKR_PlayerSelection.h"
 #include "menus/VKR_StoreManager.h"
+#include "platform/core/Content.h"
+#include "platform/core/FieldCodecs.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Model.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
@@ -63,6 +68,32 @@ TEST_F(MenuContentTest, RobotPricesAreWithinReachOfAFewLevels) {
         EXPECT_LE(s->Players[i].Price, 2000) << "a few levels pay a few hundred coins each";
         EXPECT_TRUE(s->Players[i].PlayerObject.Alive());
         EXPECT_NE(s->Players[i].Name, "");
+    }
+}
+
+TEST_F(MenuContentTest, EachRobotLooksOnTheSelectionScreenAsTheLevelDressesIt) {
+    // Robot k plays with the level's skin k (textures/RobotSkinK.json, its first colour the paint): the
+    // selection screen shows robot k's model in that paint, under its own name.
+    Load("PlayerSelection");
+    auto* s = engine().FindObjectOfType<VKR_PlayerSelection>();
+    ASSERT_NE(s, nullptr);
+    for (size_t k = 0; k < s->Players.size(); ++k) {
+        SCOPED_TRACE("robot " + std::to_string(k) + " " + s->Players[k].Name);
+        mm::GameObject& shown = *s->Players[k].PlayerObject;
+        EXPECT_EQ(shown.name, s->Players[k].Name);
+        auto* body = shown.GetComponent<mm::MeshRenderer>();
+        ASSERT_NE(body, nullptr);
+        ASSERT_NE(body->model, nullptr);
+        EXPECT_EQ(body->model->path, "models/Robot" + std::to_string(k) + ".json");
+        ASSERT_FALSE(body->sharedMaterials.empty());
+        const std::string skin = "textures/RobotSkin" + std::to_string(k) + ".json";
+        const mm::Json texture = mm::ReadJsonFile(mm::ContentFile(skin), skin, "texture");
+        mm::Color paint;
+        mm::FieldCodec<mm::Color>::Read(paint, texture.at("colors").at(0), mm::ReadContext{});
+        const mm::Color seen = body->sharedMaterials[0]->color;
+        EXPECT_NEAR(seen.r, paint.r, 0.01f);
+        EXPECT_NEAR(seen.g, paint.g, 0.01f);
+        EXPECT_NEAR(seen.b, paint.b, 0.01f);
     }
 }
 
