@@ -4,15 +4,12 @@
 #include <cmath>
 #include <filesystem>
 
-#include "platform/animation/ContentRead.h"
+#include "platform/core/ContentRead.h"
 #include "platform/core/Content.h"
 
 namespace mm {
 namespace {
 
-using animation::ExpectArray;
-using animation::ExpectObject;
-using animation::Require;
 
 /// Index of the last key at or before t (keys sorted, at least two).
 template <class V>
@@ -103,17 +100,17 @@ float AnimationClip::RootTurn(float clipTime) const {
 
 std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std::string& file,
                                                        std::string defaultName) {
-    const ReadContext ctx = animation::FileContext(file);
+    const ReadContext ctx = FileContext(file);
     ExpectObject(j, ctx, "an animation clip", {"name", "length", "loop", "curves", "rootMotion", "events"});
     auto clip = std::make_shared<AnimationClip>();
     clip->name = std::move(defaultName);
-    animation::ReadOptional(j, ctx, "name", clip->name);
+    ReadOptional(j, ctx, "name", clip->name);
     if (clip->name.empty()) ctx.Child("name").Fail("a clip needs a name");
     Require(j, ctx, "length");
     FieldCodec<float>::Read(clip->length, j["length"], ctx.Child("length"));
     if (!(clip->length > 0 && clip->length <= 3600))
         ctx.Child("length").Fail("the length must be more than 0 and at most 3600 seconds");
-    animation::ReadOptional(j, ctx, "loop", clip->loop);
+    ReadOptional(j, ctx, "loop", clip->loop);
 
     if (auto it = j.find("curves"); it != j.end()) {
         const ReadContext at = ctx.Child("curves");

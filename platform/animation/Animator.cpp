@@ -6,7 +6,7 @@
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationSubsystem.h"
 #include "platform/animation/AnimatorOverrideController.h"
-#include "platform/animation/ContentRead.h"
+#include "platform/core/ContentRead.h"
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -131,7 +131,7 @@ void Animator::Bind() {
                 std::unique_ptr<StateMachineBehaviour> hook = type->create();
                 hook->animator_ = this;
                 hook->SetTypeName(entry.type);
-                ReadContext ctx = animation::FileContext(entry.file);
+                ReadContext ctx = FileContext(entry.file);
                 ctx.jsonPath = entry.jsonPath;
                 try {
                     type->read(*hook, entry.fields, ctx);

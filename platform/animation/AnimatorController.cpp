@@ -1,17 +1,13 @@
 #include "platform/animation/AnimatorController.h"
 
 #include "platform/animation/AnimationClip.h"
-#include "platform/animation/ContentRead.h"
+#include "platform/core/ContentRead.h"
 #include "platform/animation/StateMachineBehaviour.h"
 #include "platform/core/Content.h"
 
 namespace mm {
 namespace {
 
-using animation::ExpectArray;
-using animation::ExpectObject;
-using animation::ReadOptional;
-using animation::Require;
 using PType = AnimatorControllerParameterType;
 using Mode = AnimatorConditionMode;
 
@@ -257,7 +253,7 @@ int AnimatorController::FindParameter(std::string_view parameterName) const {
 }
 
 std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, const std::string& file) {
-    const ReadContext ctx = animation::FileContext(file);
+    const ReadContext ctx = FileContext(file);
     ExpectObject(j, ctx, "an animator controller", {"parameters", "layers", "ik"});
     auto c = std::make_shared<AnimatorController>();
     c->path = file;

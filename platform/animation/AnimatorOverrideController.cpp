@@ -4,7 +4,7 @@
 
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimatorController.h"
-#include "platform/animation/ContentRead.h"
+#include "platform/core/ContentRead.h"
 #include "platform/core/Content.h"
 
 namespace mm {
@@ -38,10 +38,10 @@ std::shared_ptr<AnimationClip> AnimatorOverrideController::Resolve(
 
 std::shared_ptr<AnimatorOverrideController> AnimatorOverrideController::LoadAsset(const std::string& path) {
     const Json& j = ContentJson(path);
-    const ReadContext ctx = animation::FileContext(path);
-    animation::ExpectObject(j, ctx, "a clip-override table", {"controller", "clips"});
+    const ReadContext ctx = FileContext(path);
+    ExpectObject(j, ctx, "a clip-override table", {"controller", "clips"});
     auto table = std::make_shared<AnimatorOverrideController>();
-    animation::ReadOptional(j, ctx, "controller", table->runtimeAnimatorController);
+    ReadOptional(j, ctx, "controller", table->runtimeAnimatorController);
     if (auto it = j.find("clips"); it != j.end()) {
         const ReadContext at = ctx.Child("clips");
         if (!it->is_object())

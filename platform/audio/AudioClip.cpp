@@ -8,6 +8,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/services/Files.h"
 #include "platform/core/Content.h"
+#include "platform/core/ContentRead.h"
 
 namespace mm {
 namespace {
@@ -36,21 +37,15 @@ float DecodeSample(const unsigned char* p, int bits, bool isFloat) {
 }
 
 std::shared_ptr<AudioClip> ToneFromJson(const std::string& text, const std::string& path) {
-    Json j;
-    try {
-        j = Json::parse(text);
-    } catch (const Json::exception& e) {  // also a number too large for a double
-        throw ContentError(path + ": not valid JSON (" + e.what() + ")");
-    }
-    ReadContext ctx;
-    ctx.file = path;
+    const Json j = ParseContentJson(text, path);
+    const ReadContext ctx = FileContext(path);
     if (!j.is_object()) ctx.Fail("a tone file holds an object { \"tone\": hz, \"seconds\": s, \"volume\": v }");
+    CheckKeys(j, ctx, "a tone", {"tone", "seconds", "volume"});
     float tone = 0, seconds = 0, volume = 1;
     for (auto& [key, value] : j.items()) {
         if (key == "tone") FieldCodec<float>::Read(tone, value, ctx.Child(key));
         else if (key == "seconds") FieldCodec<float>::Read(seconds, value, ctx.Child(key));
         else if (key == "volume") FieldCodec<float>::Read(volume, value, ctx.Child(key));
-        else ctx.Child(key).Fail("unknown key \"" + key + "\" (a tone has tone, seconds and volume)");
     }
     if (!j.contains("tone") || !j.contains("seconds")) ctx.Fail("a tone needs \"tone\" and \"seconds\"");
     if (!(tone >= 0 && tone <= 20000)) ctx.Child("tone").Fail("the tone must be 0..20000 Hz");

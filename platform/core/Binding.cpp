@@ -1,5 +1,6 @@
 #include "platform/core/Binding.h"
 
+#include "platform/core/ContentRead.h"
 #include "platform/core/Engine.h"
 
 namespace mm {
@@ -43,8 +44,7 @@ std::optional<Arg> ArgFromJson(const Json& j) {
 
 void FieldCodec<OpBinding>::Read(OpBinding& v, const Json& j, const ReadContext& ctx) {
     detail::ExpectType(j, j.is_object(), "a binding {target, component, op, arg}", ctx);
-    for (auto& [key, value] : j.items())
-        if (key != "target" && key != "component" && key != "op" && key != "arg") ctx.Child(key).Fail("unknown key \"" + key + "\"");
+    CheckKeys(j, ctx, "a binding", {"target", "component", "op", "arg"});
     if (!j.contains("target") || !j.contains("component") || !j.contains("op")) ctx.Fail("a binding needs target, component and op");
     FieldCodec<std::string>::Read(v.component, j["component"], ctx.Child("component"));
     FieldCodec<std::string>::Read(v.op, j["op"], ctx.Child("op"));

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <fstream>
 #include <memory>
-#include <set>
 #include <sstream>
 #include <unordered_map>
 
 #include "platform/core/ContentBuilder.h"
+#include "platform/core/ContentRead.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Prefab.h"
@@ -28,82 +28,8 @@ std::unordered_map<std::string, std::shared_ptr<const Json>>& Cache() {
     return cache;
 }
 
-/// Follows the parse and remembers where the first key that repeats inside one object is: the parser
-/// itself would silently keep only one of the two values.
-class DuplicateKeys {
-public:
-    bool operator()(int /*depth*/, nlohmann::detail::parse_event_t event, Json& parsed) {
-        using E = nlohmann::detail::parse_event_t;
-        switch (event) {
-            case E::object_start: frames_.push_back({false}); break;
-            case E::array_start: frames_.push_back({true}); break;
-            case E::key: {
-                Frame& f = frames_.back();
-                f.key = parsed.get<std::string>();
-                if (found_.empty() && !f.keys.insert(f.key).second) found_ = PathOfTop() + "/" + f.key;
-                break;
-            }
-            case E::object_end:
-            case E::array_end:
-                frames_.pop_back();
-                Advance();
-                break;
-            case E::value: Advance(); break;
-        }
-        return true;
-    }
-    /// JSON path of the first repeated key, or empty.
-    const std::string& found() const { return found_; }
-    /// JSON path of the value being read now (where the parse stopped, after a failure).
-    std::string Current() const {
-        std::string path;
-        for (const Frame& f : frames_) path += "/" + (f.array ? std::to_string(f.index) : f.key);
-        return path;
-    }
-
-private:
-    struct Frame {
-        bool array;
-        size_t index = 0;
-        std::string key;
-        std::set<std::string> keys;
-    };
-    void Advance() {
-        if (!frames_.empty() && frames_.back().array) ++frames_.back().index;
-    }
-    std::string PathOfTop() const {
-        std::string path;
-        for (size_t i = 0; i + 1 < frames_.size(); ++i)
-            path += "/" + (frames_[i].array ? std::to_string(frames_[i].index) : frames_[i].key);
-        return path;
-    }
-    std::vector<Frame> frames_;
-    std::string found_;
-};
-
 std::shared_ptr<const Json> Parse(const std::string& relPath, const std::string& text) {
-    DuplicateKeys keys;
-    Json doc;
-    try {
-        doc = Json::parse(text, std::ref(keys));
-    } catch (const Json::parse_error& e) {
-        // Line and column of the byte the parser stopped at.
-        const size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
-        const size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
-        const size_t column = (lineStart == std::string::npos || at == 0) ? at + 1 : at - lineStart;
-        std::string reason = e.what();
-        if (size_t c = reason.find("column "); c != std::string::npos)
-            if (size_t colon = reason.find(": ", c); colon != std::string::npos) reason = reason.substr(colon + 2);
-        throw ContentError(relPath + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " + reason);
-    } catch (const Json::exception& e) {
-        // Well-formed text the parser still refuses, such as a number too large for a double.
-        std::string reason = e.what();
-        if (size_t end = reason.find("] "); end != std::string::npos) reason = reason.substr(end + 2);
-        throw ContentError(relPath + ":" + keys.Current() + ": malformed JSON: " + reason);
-    }
-    if (!keys.found().empty()) throw ContentError(relPath + ":" + keys.found() + ": the key appears twice in one object");
-    return std::make_shared<const Json>(std::move(doc));
+    return std::make_shared<const Json>(ParseContentJson(text, relPath));
 }
 
 std::shared_ptr<const Json> SharedJson(const std::string& relPath) {
@@ -167,11 +93,7 @@ Json ReadJsonFile(const std::filesystem::path& file, const std::string& name, co
     if (!in) throw ContentError(name + ": the " + what + " cannot be read");
     std::stringstream text;
     text << in.rdbuf();
-    try {
-        return Json::parse(text.str());
-    } catch (const Json::exception& e) {
-        throw ContentError(name + ": not valid JSON (" + e.what() + ")");
-    }
+    return ParseContentJson(text.str(), name);
 }
 
 void ClearContentCache() { Cache().clear(); }
@@ -181,8 +103,7 @@ std::vector<BuildEntry> LoadBuildList() {
     ReadContext ctx;
     ctx.file = kBuildListFile;
     detail::ExpectType(doc, doc.is_object(), "an object {\"scenes\": [...]}", ctx);
-    for (auto& [key, value] : doc.items())
-        if (key != "scenes") ctx.Child(key).Fail("unknown key \"" + key + "\" (expected: scenes)");
+    CheckKeys(doc, ctx, "the build list", {"scenes"});
     if (!doc.contains("scenes")) ctx.Fail("missing \"scenes\"");
     const Json& scenes = doc.at("scenes");
     const ReadContext at = ctx.Child("scenes");
@@ -192,8 +113,7 @@ std::vector<BuildEntry> LoadBuildList() {
         const Json& s = scenes[i];
         const ReadContext here = at.Child(i);
         detail::ExpectType(s, s.is_object(), "an entry {name, path}", here);
-        for (auto& [key, value] : s.items())
-            if (key != "name" && key != "path") here.Child(key).Fail("unknown key \"" + key + "\" (expected: name, path)");
+        CheckKeys(s, here, "a build list entry", {"name", "path"});
         BuildEntry entry;
         for (auto [key, target] : {std::pair{"name", &entry.name}, std::pair{"path", &entry.path}}) {
             if (!s.contains(key)) here.Fail(std::string("an entry needs \"") + key + "\"");

@@ -29,7 +29,7 @@ Json LoadContentJson(const std::string& relPath);
 /// The cached JSON of a content file without copying it (valid until the cache is cleared).
 const Json& ContentJson(const std::string& relPath);
 /// The parsed JSON of a file anywhere (a configuration given on the command line or by a test); a
-/// ContentError "NAME: the WHAT cannot be read" or "NAME: not valid JSON (...)" when it is not.
+/// ContentError "NAME: the WHAT cannot be read", or a JSON fault as ParseContentJson words it.
 Json ReadJsonFile(const std::filesystem::path& file, const std::string& name, const std::string& what);
 /// Forgets every cached file and prefab (after the files changed on disk).
 void ClearContentCache();

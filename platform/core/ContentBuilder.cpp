@@ -6,22 +6,13 @@
 #include <string_view>
 #include <tuple>
 
+#include "platform/core/ContentRead.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Layers.h"
 #include "platform/core/Prefab.h"
 
 namespace mm::detail {
 namespace {
-
-/// Every key of the object must be one of `allowed`.
-void CheckKeys(const Json& j, const ReadContext& at, std::initializer_list<std::string_view> allowed, std::string_view what) {
-    for (auto& [key, value] : j.items()) {
-        if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
-        std::string list;
-        for (std::string_view a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-        at.Child(key).Fail("unknown key \"" + key + "\" in " + std::string(what) + " (expected: " + list + ")");
-    }
-}
 
 std::string ReadString(const Json& j, const ReadContext& at) {
     ExpectType(j, j.is_string(), "a string", at);
@@ -70,7 +61,7 @@ int ReadLayer(const Json& j, const ReadContext& at) {
 
 void ApplyTransform(Transform* t, const Json& j, const ReadContext& at) {
     ExpectType(j, j.is_object(), "an object {position, rotation, scale}", at);
-    CheckKeys(j, at, {"position", "rotation", "scale"}, "a transform");
+    CheckKeys(j, at, "a transform", {"position", "rotation", "scale"});
     if (j.contains("position")) {
         Vector3 p;
         FieldCodec<Vector3>::Read(p, j.at("position"), at.Child("position"));
@@ -133,7 +124,7 @@ void ContentBuilder::BuildSceneFile(const Json& doc, const std::string& file) {
     ContentScope& scope = NewScope(file);
     const ReadContext at = Context(scope, "");
     ExpectType(doc, doc.is_object(), "a scene {\"objects\": [...]}", at);
-    CheckKeys(doc, at, {"objects"}, "a scene file");
+    CheckKeys(doc, at, "a scene file", {"objects"});
     if (!doc.contains("objects")) at.Fail("a scene file needs \"objects\"");
     const Json& objects = doc.at("objects");
     ExpectType(objects, objects.is_array(), "an array of objects", at.Child("objects"));
@@ -170,7 +161,7 @@ GameObject* ContentBuilder::Create(const std::string& name, Transform* parent) {
 
 GameObject* ContentBuilder::BuildPlain(const Json& j, ContentScope& scope, const std::string& path, Transform* parent) {
     const ReadContext at = Context(scope, path);
-    CheckKeys(j, at, {"name", "id", "tag", "layer", "active", "transform", "components", "children"}, "an object");
+    CheckKeys(j, at, "an object", {"name", "id", "tag", "layer", "active", "transform", "components", "children"});
     if (!j.contains("name")) at.Fail("an object needs a \"name\"");
     const std::string name = ReadString(j.at("name"), at.Child("name"));
     CheckName(name, at.Child("name"));
@@ -183,7 +174,7 @@ GameObject* ContentBuilder::BuildPlain(const Json& j, ContentScope& scope, const
 
 GameObject* ContentBuilder::BuildInstance(const Json& j, ContentScope& scope, const std::string& path, Transform* parent) {
     const ReadContext at = Context(scope, path);
-    CheckKeys(j, at, {"prefab", "name", "id", "tag", "layer", "active", "transform", "overrides", "children"}, "a prefab instance");
+    CheckKeys(j, at, "a prefab instance", {"prefab", "name", "id", "tag", "layer", "active", "transform", "overrides", "children"});
     const ReadContext pa = at.Child("prefab");
     const std::string file = ReadString(j.at("prefab"), pa);
     if (std::find(prefabStack_.begin(), prefabStack_.end(), file) != prefabStack_.end()) {
@@ -262,7 +253,7 @@ void ContentBuilder::ApplyOverrides(GameObject* go, const Prefab& prefab, const 
         const Json& o = list[i];
         const ReadContext oa = at.Child(i);
         ExpectType(o, o.is_object(), "an override {path, component, field, value}", oa);
-        CheckKeys(o, oa, {"path", "component", "field", "value"}, "an override");
+        CheckKeys(o, oa, "an override", {"path", "component", "field", "value"});
         for (const char* key : {"component", "field", "value"})
             if (!o.contains(key)) oa.Fail(std::string("an override needs \"") + key + "\"");
 

@@ -1,5 +1,6 @@
 #include "platform/core/Layers.h"
 
+#include "platform/core/ContentRead.h"
 #include "platform/core/Log.h"
 
 namespace mm {
@@ -21,8 +22,7 @@ void ReadLayerNames(const Json& doc, const std::string& file) {
     ReadContext ctx;
     ctx.file = file;
     if (!doc.is_object()) ctx.Fail("expected an object with \"layers\"");
-    for (auto& [key, value] : doc.items())
-        if (key != "layers") ctx.Child(key).Fail("unknown key \"" + key + "\"");
+    CheckKeys(doc, ctx, "the layer table", {"layers"});
     if (!doc.contains("layers")) ctx.Fail("missing \"layers\"");
     const Json& layers = doc["layers"];
     const ReadContext at = ctx.Child("layers");

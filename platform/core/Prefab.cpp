@@ -4,6 +4,7 @@
 
 #include "platform/core/Content.h"
 #include "platform/core/ContentBuilder.h"
+#include "platform/core/ContentRead.h"
 #include "platform/core/Engine.h"
 
 namespace mm {
@@ -99,8 +100,7 @@ std::shared_ptr<void> Prefab::Load(const std::string& path) {
     ReadContext ctx;
     ctx.file = path;
     detail::ExpectType(doc, doc.is_object(), "a prefab {\"object\": {...}}", ctx);
-    for (auto& [key, value] : doc.items())
-        if (key != "object") ctx.Child(key).Fail("unknown key \"" + key + "\" in a prefab file (expected: object)");
+    CheckKeys(doc, ctx, "a prefab file", {"object"});
     if (!doc.contains("object")) ctx.Fail("a prefab file needs \"object\"");
     detail::ExpectType(doc.at("object"), doc.at("object").is_object(), "an object", ctx.Child("object"));
 

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/Content.h"
+#include "platform/core/ContentRead.h"
 #include "platform/input/KeyCode.h"
 
 namespace mm {
@@ -20,15 +21,15 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-void CheckKeys(const std::vector<std::string>& keys, const ReadContext& ctx) {
+void CheckKeyNames(const std::vector<std::string>& keys, const ReadContext& ctx) {
     for (size_t i = 0; i < keys.size(); ++i)
         if (!KeyFromName(keys[i])) ctx.Child(i).Fail("unknown key \"" + keys[i] + "\"");
 }
 
 void CheckAxis(const AxisConfig& a, const ReadContext& at) {
-    CheckKeys(a.positive, at.Child("positive"));
-    CheckKeys(a.negative, at.Child("negative"));
-    CheckKeys(a.hold, at.Child("hold"));
+    CheckKeyNames(a.positive, at.Child("positive"));
+    CheckKeyNames(a.negative, at.Child("negative"));
+    CheckKeyNames(a.hold, at.Child("hold"));
     if (a.gravity < 0 || a.sensitivity < 0 || a.dead < 0) at.Fail("gravity, sensitivity and dead cannot be negative");
     if (!(a.gamepadDead >= 0 && a.gamepadDead < 1)) at.Child("gamepadDead").Fail("the dead zone must be 0 or more and less than 1");
     if (!a.gamepadAxis.empty() && a.pad() == GamepadAxis::Count)
@@ -173,9 +174,9 @@ InputConfig InputConfig::Default() {
 }
 
 InputConfig InputConfig::FromJson(const Json& j, const std::string& file) {
-    ReadContext ctx;
-    ctx.file = file;
+    const ReadContext ctx = FileContext(file);
     detail::ExpectType(j, j.is_object(), "an object with \"axes\" and \"buttons\"", ctx);
+    CheckKeys(j, ctx, "the controls", {"axes", "buttons", "keyMap", "help"});
     InputConfig c;
     for (auto& [key, value] : j.items()) {
         const ReadContext at = ctx.Child(key);
@@ -193,13 +194,11 @@ InputConfig InputConfig::FromJson(const Json& j, const std::string& file) {
                 if (key == "keyMap" && !KeyFromName(name)) at.Child(name).Fail("unknown key \"" + name + "\"");
                 std::vector<std::string> list;
                 FieldCodec<std::vector<std::string>>::Read(list, keys, at.Child(name));
-                CheckKeys(list, at.Child(name));
+                CheckKeyNames(list, at.Child(name));
                 (key == "buttons" ? c.buttons : c.keyMap)[name] = std::move(list);
             }
         } else if (key == "help") {
             FieldCodec<std::vector<HelpLine>>::Read(c.help, value, at);
-        } else {
-            at.Fail("unknown key \"" + key + "\" (expected \"axes\", \"buttons\", \"keyMap\" and \"help\")");
         }
     }
     for (size_t i = 0; i < c.help.size(); ++i) {

@@ -1,6 +1,7 @@
 #include "platform/navigation/NavigationConfig.h"
 
 #include "platform/core/Content.h"
+#include "platform/core/ContentRead.h"
 #include "platform/core/Log.h"
 #include "platform/services/Files.h"
 
@@ -47,13 +48,7 @@ NavigationConfig NavigationConfig::FromJson(const Json& j, const std::string& fi
 NavigationConfig NavigationConfig::LoadFile(const std::filesystem::path& file, const std::string& name) {
     const std::optional<std::string> text = ReadWholeFile(file);
     if (!text) throw ContentError(name + ": the navigation configuration cannot be read");
-    Json j;
-    try {
-        j = Json::parse(*text);
-    } catch (const Json::exception& e) {  // also a number too large for a double
-        throw ContentError(name + ": not valid JSON (" + e.what() + ")");
-    }
-    return FromJson(j, name);
+    return FromJson(ParseContentJson(*text, name), name);
 }
 
 NavigationConfig NavigationConfig::LoadFromContent() {

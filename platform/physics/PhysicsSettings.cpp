@@ -1,6 +1,7 @@
 // Reading the world settings of config/physics.json.
 
 #include "platform/core/Content.h"
+#include "platform/core/ContentRead.h"
 #include "platform/core/Layers.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -31,6 +32,7 @@ int LayerValue(const Json& j, const std::string& where) {
 PhysicsSettings PhysicsSettings::FromJson(const Json& j, const std::string& file) {
     PhysicsSettings s;
     if (!j.is_object()) throw ContentError(file + ": the physics settings must be a JSON object");
+    CheckKeys(j, FileContext(file), "the physics settings", {"gravity", "queriesHitTriggers", "ignoreLayerCollisions"});
     for (auto& [key, value] : j.items()) {
         const std::string where = file + ":/" + key;
         if (key == "gravity") {
@@ -51,8 +53,6 @@ PhysicsSettings PhysicsSettings::FromJson(const Json& j, const std::string& file
                 s.collides[a] &= ~(1u << b);
                 s.collides[b] &= ~(1u << a);
             }
-        } else {
-            throw ContentError(where + ": unknown setting (known: gravity, queriesHitTriggers, ignoreLayerCollisions)");
         }
     }
     return s;

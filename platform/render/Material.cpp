@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/core/Content.h"
+#include "platform/core/ContentRead.h"
 
 namespace mm {
 namespace {
@@ -79,6 +80,9 @@ std::shared_ptr<Material> Material::Make(std::string name, Color color, std::str
 
 std::shared_ptr<Material> Material::FromJson(const Json& j, const ReadContext& ctx) {
     if (!j.is_object()) ctx.Fail("a material is an object { \"shader\": ..., \"color\": ..., \"mainTexture\": ... }");
+    CheckKeys(j, ctx, "a material",
+              {"name", "shader", "color", "mainTexture", "mainTextureScale", "mainTextureOffset", "textures", "colors",
+               "floats", "sourcePath"});
     auto m = std::make_shared<Material>();
     for (auto& [key, value] : j.items()) {
         const ReadContext at = ctx.Child(key);
@@ -119,11 +123,6 @@ std::shared_ptr<Material> Material::FromJson(const Json& j, const ReadContext& c
             }
         } else if (key == "sourcePath")
             FieldCodec<std::string>::Read(m->sourcePath, value, at);
-        else
-            at.Fail(
-                "unknown key \"" + key +
-                "\" (a material has name, shader, color, mainTexture, mainTextureScale, mainTextureOffset, textures, "
-                "colors, floats)");
     }
     return m;
 }

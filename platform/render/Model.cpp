@@ -3,12 +3,14 @@
 #include <filesystem>
 
 #include "platform/core/Content.h"
+#include "platform/core/ContentRead.h"
 
 namespace mm {
 namespace {
 
 ModelPart ReadPart(const Json& j, const ReadContext& ctx, size_t materialCount) {
     if (!j.is_object()) ctx.Fail("a model part is an object { \"shape\": ..., \"position\": ..., \"material\": ... }");
+    CheckKeys(j, ctx, "a model part", {"name", "shape", "position", "rotation", "scale", "material"});
     ModelPart p;
     bool hasShape = false;
     for (auto& [key, value] : j.items()) {
@@ -29,8 +31,7 @@ ModelPart ReadPart(const Json& j, const ReadContext& ctx, size_t materialCount) 
             if (p.material < 0 || static_cast<size_t>(p.material) >= materialCount)
                 at.Fail("material slot " + std::to_string(p.material) + " does not exist (the model has " +
                         std::to_string(materialCount) + (materialCount == 1 ? " material)" : " materials)"));
-        } else
-            at.Fail("unknown key \"" + key + "\" (a part has name, shape, position, rotation, scale, material)");
+        }
     }
     if (!hasShape) ctx.Fail("a part needs a \"shape\" (Cube, Sphere, Capsule, Cylinder, Plane or Quad)");
     return p;
@@ -39,13 +40,10 @@ ModelPart ReadPart(const Json& j, const ReadContext& ctx, size_t materialCount) 
 }  // namespace
 
 std::shared_ptr<Model> Model::FromJson(const Json& j, const std::string& file) {
-    ReadContext ctx;
-    ctx.file = file;
+    const ReadContext ctx = FileContext(file);
     if (!j.is_object()) ctx.Fail("a model file holds an object { \"materials\": [...], \"parts\": [...] }");
     auto m = std::make_shared<Model>();
-    for (auto& [key, value] : j.items())
-        if (key != "materials" && key != "parts")
-            ctx.Child(key).Fail("unknown key \"" + key + "\" (a model has materials and parts)");
+    CheckKeys(j, ctx, "a model", {"materials", "parts"});
     if (j.contains("materials"))
         FieldCodec<std::vector<std::shared_ptr<Material>>>::Read(m->materials, j["materials"], ctx.Child("materials"));
     if (m->materials.empty()) ctx.Child("materials").Fail("a model needs at least one material");

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/core/Content.h"
+#include "platform/core/ContentRead.h"
 #include "platform/core/Random.h"
 #include "platform/core/Reflection.h"
 #include "platform/services/Files.h"
@@ -35,6 +36,7 @@ struct Recipe {
 Recipe ReadRecipe(const Json& j, const ReadContext& ctx) {
     if (!j.is_object())
         ctx.Fail("a texture recipe is an object { \"generator\": ..., \"size\": [w, h], \"colors\": [...] }");
+    CheckKeys(j, ctx, "a texture recipe", {"generator", "size", "colors", "cells", "seed", "filter"});
     Recipe r;
     for (auto& [key, value] : j.items()) {
         const ReadContext at = ctx.Child(key);
@@ -50,8 +52,6 @@ Recipe ReadRecipe(const Json& j, const ReadContext& ctx) {
             FieldCodec<int>::Read(r.seed, value, at);
         else if (key == "filter")
             FieldCodec<std::string>::Read(r.filter, value, at);
-        else
-            at.Fail("unknown key \"" + key + "\" (a texture recipe has generator, size, colors, cells, seed, filter)");
     }
     const int w = static_cast<int>(r.size.x), h = static_cast<int>(r.size.y);
     if (w < 1 || h < 1 || w > kMaxRecipeSide || h > kMaxRecipeSide || w != r.size.x || h != r.size.y)
@@ -132,13 +132,11 @@ std::shared_ptr<Texture> Texture::FromPng(std::string_view bytes, const std::str
 std::shared_ptr<Texture> Texture::Generate(const std::string& recipeJson, const std::string& where) {
     Json j;
     try {
-        j = Json::parse(recipeJson);
-    } catch (const Json::exception& e) {  // also a number too large for a double
+        j = ParseContentJson(recipeJson, where);
+    } catch (const ContentError& e) {
         throw ContentError(where + ": not valid JSON (" + e.what() + ")");
     }
-    ReadContext ctx;
-    ctx.file = where;
-    const Recipe r = ReadRecipe(j, ctx);
+    const Recipe r = ReadRecipe(j, FileContext(where));
     const int w = static_cast<int>(r.size.x), h = static_cast<int>(r.size.y);
     auto t = Solid(fs::path(where).stem().string(), r.colors[0], w, h);
     Random random(static_cast<uint64_t>(r.seed));

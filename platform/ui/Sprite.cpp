@@ -6,6 +6,7 @@
 #include "platform/core/Reflection.h"
 #include "platform/services/Files.h"
 #include "platform/core/Content.h"
+#include "platform/core/ContentRead.h"
 
 namespace mm {
 namespace {
@@ -43,13 +44,13 @@ Vector4 ReadBorder(const Json& value, const ReadContext& ctx) {
 std::shared_ptr<Sprite> SpriteFromJson(const std::string& text, const std::string& path) {
     Json j;
     try {
-        j = Json::parse(text);
-    } catch (const Json::exception& e) {  // also a number too large for a double
+        j = ParseContentJson(text, path);
+    } catch (const ContentError& e) {
         throw ContentError(path + ": not valid JSON (" + e.what() + ")");
     }
-    ReadContext ctx;
-    ctx.file = path;
+    const ReadContext ctx = FileContext(path);
     if (!j.is_object()) ctx.Fail("a sprite file holds an object { \"color\": ..., \"size\": [w, h] } or { \"picture\": ... }");
+    CheckKeys(j, ctx, "a sprite", {"color", "size", "border", "picture", "glyph"});
     auto sprite = std::make_shared<Sprite>();
     for (auto& [key, value] : j.items()) {
         if (key == "color") FieldCodec<Color>::Read(sprite->color, value, ctx.Child(key));
@@ -62,8 +63,6 @@ std::shared_ptr<Sprite> SpriteFromJson(const std::string& text, const std::strin
         } else if (key == "glyph") {
             if (!value.is_string() || value.get<std::string>().empty()) ctx.Child(key).Fail("a glyph is a string of one character");
             sprite->glyph = value.get<std::string>();
-        } else {
-            ctx.Child(key).Fail("unknown key \"" + key + "\" (a sprite has color and size, or picture, or glyph and color; and border)");
         }
     }
     if (!sprite->glyph.empty()) {

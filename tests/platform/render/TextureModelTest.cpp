@@ -73,6 +73,7 @@ TEST_F(TextureTest, BadRecipesNameTheFileAndTheField) {
         {R"({ "colors": ["#ffffff"], "tint": 1 })", ":/tint: unknown key"},
         {R"({ "colors": ["blue"] })", ":/colors/0"},
         {R"(not json)", ": not valid JSON"},
+        {R"({ "colors": ["#ffffff"], "cells": 2, "cells": 3 })", ":/cells: the key appears twice"},
     };
     int n = 0;
     for (const Case& c : cases) {
