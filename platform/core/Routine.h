@@ -2,6 +2,7 @@
 // Routines: timed sequences written as C++20 coroutines that a behaviour starts and the engine resumes.
 //   Routine Blink() { while (true) { co_await WaitForSeconds(0.5f); Toggle(); } }
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <memory>
@@ -10,6 +11,20 @@
 namespace mm {
 
 class AsyncOperation;
+
+/// Storage of routine frames. A routine's frame is a heap block the size of its locals; a game that starts
+/// the same short routines again and again (a hit flash, a delayed spawn) would allocate one per start.
+/// Freed frames are kept on a free list per size class and handed out again, so once the routines of a
+/// steady frame have each run once, starting them allocates nothing. Frames above the largest class go
+/// to the global heap.
+namespace routine_frames {
+/// A block of at least `size` bytes for a routine frame.
+void* Allocate(std::size_t size);
+/// Gives back a block from Allocate of the same `size`.
+void Release(void* block, std::size_t size) noexcept;
+/// Blocks waiting for reuse on this thread, over all size classes.
+std::size_t IdleCount() noexcept;
+}  // namespace routine_frames
 
 /// What a suspended routine waits for.
 struct RoutineWait {
@@ -31,6 +46,8 @@ public:
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception() { exception = std::current_exception(); }
+        static void* operator new(std::size_t size) { return routine_frames::Allocate(size); }
+        static void operator delete(void* block, std::size_t size) noexcept { routine_frames::Release(block, size); }
     };
     using Handle = std::coroutine_handle<promise_type>;
 

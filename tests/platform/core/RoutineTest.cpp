@@ -57,6 +57,26 @@ Routine RecordFrames(std::vector<int>* frames, int steps) {
     }
 }
 
+// Notes where its frame lives (the address of a local) and whether the frame came fresh: the local
+// starts at its initial value on every run, whatever a reused frame held before.
+Routine MarkFrame(const void** where, int* seen) {
+    int local = 7;
+    *where = &local;
+    *seen = local;
+    local = -1;
+    co_await NextFrame();
+}
+
+// A routine whose locals are larger than any kept frame.
+Routine BigFrame(int* sum) {
+    int table[1024] = {};
+    for (int i = 0; i < 1024; ++i) table[i] = i;
+    co_await NextFrame();
+    int s = 0;
+    for (int v : table) s += v;
+    *sum = s;
+}
+
 // ---------------------------------------------------------------- invokes
 
 TEST_F(RoutineTest, InvokeWaitsInScaledTime) {
@@ -378,6 +398,39 @@ TEST_F(RoutineTest, ARoutineCannotStartOnAnInactiveObject) {
     EXPECT_EQ(count, 0);
     EXPECT_EQ(token.use_count(), 1);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Sleeper"));
+}
+
+TEST_F(RoutineTest, EndedRoutinesLeaveTheirFramesForTheNextOnes) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "frames come from the heap under the address sanitizer";
+#endif
+    Runner* r = AddRunner("Flasher");
+    const void* first = nullptr;
+    const void* again = nullptr;
+    int seen = 0;
+    r->StartCoroutine(MarkFrame(&first, &seen));
+    RunFrames(2);  // ended: its frame waits for reuse
+    const std::size_t idle = routine_frames::IdleCount();
+    EXPECT_GE(idle, 1u);
+    seen = 0;
+    r->StartCoroutine(MarkFrame(&again, &seen));
+    EXPECT_EQ(again, first) << "the same frame is handed out again";
+    EXPECT_EQ(seen, 7) << "a reused frame starts from the routine's own initial values";
+    EXPECT_EQ(routine_frames::IdleCount(), idle - 1);
+    RunFrames(2);
+    EXPECT_EQ(routine_frames::IdleCount(), idle);
+
+    // A stopped routine gives its frame back as an ended one does; a frame too large to keep does not
+    // join the lists, and runs as any other.
+    const RoutineHandle h = r->StartCoroutine(MarkFrame(&again, &seen));
+    r->StopCoroutine(h);
+    RunFrames(1);
+    EXPECT_EQ(routine_frames::IdleCount(), idle);
+    int sum = 0;
+    r->StartCoroutine(BigFrame(&sum));
+    RunFrames(2);
+    EXPECT_EQ(sum, 1023 * 1024 / 2);
+    EXPECT_EQ(routine_frames::IdleCount(), idle);
 }
 
 }  // namespace
