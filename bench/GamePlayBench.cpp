@@ -16,6 +16,7 @@
 #include "app/Game.h"
 #include "bench/Allocations.h"
 #include "framework/GameManager.h"
+#include "gameplay/Enemy_Wave_Spawner.h"
 #include "gameplay/Transformation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -34,7 +35,8 @@ namespace {
 using namespace mm;
 
 constexpr double kFrame = 1.0 / 60;
-constexpr int kSettleFrames = 600;  // ten seconds: pools filled, every enemy has fired
+constexpr int kSettleFrames = 600;     // ten seconds: pools filled, every enemy has fired
+constexpr int kMaxWaveFrames = 3600;   // the level's own wave is created within a minute
 
 struct Level {
     std::filesystem::path data;
@@ -64,6 +66,10 @@ struct Level {
         if (!engine.LoadSceneNow("GamePlay")) throw std::runtime_error("GamePlay did not load: " + engine.lastLoadError());
         Run(60);
         AddEnemies(extraEnemies);
+        // Steady state: the level's own wave is complete (its enemies come 8 s apart, and each one
+        // created is a prefab built in that frame), then every pool has grown to what the fight needs.
+        Run(kSettleFrames);
+        for (int i = 0; i < kMaxWaveFrames && !WaveComplete(); ++i) Frame();
         Run(kSettleFrames);
         guns = engine.FindObjectsOfType<WeaponLauncher>();
     }
@@ -90,6 +96,11 @@ struct Level {
             const auto hit = NavMesh::SamplePosition(want, 10.0f);
             Instantiate(templ, hit ? hit->position : want, Quaternion::identity());
         }
+    }
+
+    bool WaveComplete() const {
+        const auto* spawner = game->engine().FindObjectOfType<Enemy_Wave_Spawner>();
+        return !spawner || (spawner->RandEnemyVal > 0 && spawner->WaveCreated() >= spawner->RandEnemyVal);
     }
 
     void KeepAlive() const {

@@ -1664,7 +1664,7 @@ def scene():
     added = [
         environment(), world, waypoints(), spawn_points,
         manager(LEVEL_POINTS),
-        obj("WeaponPool", [{"type": "WeaponObjectPool", "maxPerTemplate": 48}]),
+        obj("WeaponPool", [{"type": "WeaponObjectPool", "maxPerTemplate": 256}]),
         form_switch(), robots, animal_form(), car_form(),
         transformation_model("RobotToCar", dict(ROBOT_POSE, **CAR_PARTS_IN_ROBOT), car_parts,
                              "%s/RobotToCar.controller.json" % ANIM),
