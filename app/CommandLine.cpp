@@ -22,6 +22,14 @@ std::optional<uint64_t> ParseSeed(const std::string& text) {
     return v;
 }
 
+// A whole number from `low` to `high` (a count of frames or levels, a size in pixels).
+std::optional<int> ParseCount(const std::string& text, int low, int high) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || p != text.data() + text.size() || v < low || v > high) return std::nullopt;
+    return v;
+}
+
 }  // namespace
 
 std::optional<RuntimePlatform> PlatformFromName(const std::string& name) {
@@ -37,7 +45,7 @@ using ApplyValue = std::string (*)(Options&, const std::string& value);
 
 // One command-line option: its name, the value it takes (null for a flag), its help lines, and for a
 // flag the switch it sets, for an option with a value what it does with it.
-struct OptionSpec {
+struct OptionRow {
     const char* name;
     const char* value;
     const char* help;  // lines after the first start with a newline and are indented under it
@@ -53,7 +61,7 @@ std::string Refused(const char* name, const char* what, const std::string& value
     return std::string(name) + " takes " + what + ", not '" + value + "'";
 }
 
-constexpr OptionSpec kOptions[] = {
+constexpr OptionRow kOptions[] = {
     {"--headless", nullptr, "run without a window on a simulated clock (each frame is exactly 1/fps s)",
      &Options::headless, nullptr},
     {"--script", "FILE",
@@ -117,9 +125,9 @@ constexpr OptionSpec kOptions[] = {
      &Options::autoplay, nullptr},
     {"--levels", "N", "with --autoplay: stop once the bot has ended N levels", nullptr,
      [](Options& o, const std::string& v) {
-         auto n = ParseSeed(v);
-         if (!n || *n < 1 || *n > 1000000) return Refused("--levels", "a whole number from 1", v);
-         o.levels = static_cast<int>(*n);
+         auto n = ParseCount(v, 1, 1000000);
+         if (!n) return Refused("--levels", "a whole number from 1", v);
+         o.levels = *n;
          return std::string();
      }},
     {"--record", "FILE",
@@ -149,19 +157,19 @@ constexpr OptionSpec kOptions[] = {
      }},
     {"--screenshot-frames", "N", "frames to run before that picture (default 5)", nullptr,
      [](Options& o, const std::string& v) {
-         auto n = ParseSeed(v);
-         if (!n || *n < 1 || *n > 1000000) return Refused("--screenshot-frames", "a whole number from 1", v);
-         o.screenshotFrames = static_cast<int>(*n);
+         auto n = ParseCount(v, 1, 1000000);
+         if (!n) return Refused("--screenshot-frames", "a whole number from 1", v);
+         o.screenshotFrames = *n;
          return std::string();
      }},
     {"--window-size", "WxH", "size of the window, or of headless pictures, in pixels (default 1280x720)", nullptr,
      [](Options& o, const std::string& v) {
          const size_t x = v.find('x');
-         auto w = ParseSeed(v.substr(0, x)), h = x == std::string::npos ? std::nullopt : ParseSeed(v.substr(x + 1));
-         if (!w || !h || *w < 16 || *h < 16 || *w > 8192 || *h > 8192)
-             return Refused("--window-size", "WIDTHxHEIGHT in pixels (16 to 8192)", v);
-         o.windowWidth = static_cast<int>(*w);
-         o.windowHeight = static_cast<int>(*h);
+         auto w = ParseCount(v.substr(0, x), 16, 8192);
+         auto h = x == std::string::npos ? std::nullopt : ParseCount(v.substr(x + 1), 16, 8192);
+         if (!w || !h) return Refused("--window-size", "WIDTHxHEIGHT in pixels (16 to 8192)", v);
+         o.windowWidth = *w;
+         o.windowHeight = *h;
          o.windowSizeGiven = true;
          return std::string();
      }},
@@ -177,10 +185,10 @@ constexpr OptionSpec kOptions[] = {
     {"--version", nullptr, "the version", &Options::version, nullptr},
 };
 
-const OptionSpec* FindOption(const std::string& name) {
+const OptionRow* FindOption(const std::string& name) {
     if (name == "-h") return FindOption("--help");
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name) return &spec;
+    for (const OptionRow& option : kOptions)
+        if (name == option.name) return &option;
     return nullptr;
 }
 
@@ -188,11 +196,11 @@ const OptionSpec* FindOption(const std::string& name) {
 std::string OptionsHelp() {
     constexpr size_t kColumn = 24;
     std::string out;
-    for (const OptionSpec& spec : kOptions) {
-        std::string head = std::string("  ") + spec.name + (spec.value ? std::string(" ") + spec.value : std::string());
+    for (const OptionRow& option : kOptions) {
+        std::string head = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : std::string());
         head += head.size() < kColumn ? std::string(kColumn - head.size(), ' ') : std::string(" ");
         out += head;
-        for (const char* c = spec.help; *c; ++c) {
+        for (const char* c = option.help; *c; ++c) {
             out += *c;
             if (*c == '\n') out += std::string(kColumn, ' ');
         }
@@ -215,11 +223,11 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                 name.resize(eq);
             }
         }
-        const OptionSpec* spec = FindOption(name);
-        if (!spec) return bad(name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument '" + name + "'");
-        if (!spec->value) {
+        const OptionRow* option = FindOption(name);
+        if (!option) return bad(name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument '" + name + "'");
+        if (!option->value) {
             if (inlineValue) return bad(name + " takes no value");
-            o.*(spec->flag) = true;
+            o.*(option->flag) = true;
             continue;
         }
         // An option with a value reads it from "=value" or from the next argument.
@@ -231,7 +239,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
         } else {
             return bad(name + " needs a value");
         }
-        if (std::string why = spec->apply(o, value); !why.empty()) return bad(why);
+        if (std::string why = option->apply(o, value); !why.empty()) return bad(why);
     }
     if (o.levels && !o.autoplay) return bad("--levels goes with --autoplay");
     if (o.replayWindow && !o.replay) return bad("--replay-window goes with --replay");
