@@ -35,7 +35,7 @@ public:
     mm::Ref<mm::GameObject> effect;          ///< the death effect created
     mm::Ref<GamePlayManager> GP;             ///< the scene's set-up (first frame)
     mm::Ref<mm::GameObject> reward;          ///< the pickup created
-    mm::Vector3 temp;                        ///< own position raised by 2 units
+    mm::Vector3 temp;                        ///< own position raised by 2 metres
     int scoreReward = 0;                     ///< score for this enemy
     bool isBuilding = false;                 ///< kind: building
     std::shared_ptr<mm::AudioClip> destSound;  ///< a building's collapse sound

@@ -72,7 +72,7 @@ void Enemy_Wave_Spawner::Spawn_Enemy_Wave() {
     if (!found) {
         if (!searchWarned_)
             LogWarning("Enemy_Wave_Spawner: no navigation-mesh point " +
-                       std::to_string(static_cast<int>(kMinSpawnDistance)) + " units or more from the player after " +
+                       std::to_string(static_cast<int>(kMinSpawnDistance)) + " metres or more from the player after " +
                        std::to_string(kMaxDraws) + " draws; trying again every " +
                        std::to_string(static_cast<int>(kSpawnSeconds)) + " s");
         searchWarned_ = true;

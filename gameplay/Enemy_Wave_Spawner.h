@@ -1,5 +1,5 @@
 #pragma once
-// Enemy waves: 2 to 4 enemies a wave, one every 8 s, placed on the navigation mesh 70 to 160 units from
+// Enemy waves: 2 to 4 enemies a wave, one every 8 s, placed on the navigation mesh 70 to 160 metres from
 // the player; the score line; the level reported won when the score reaches its target.
 //
 // A wave is over when every enemy it created is dead or gone; the next one starts 8 s later. Every

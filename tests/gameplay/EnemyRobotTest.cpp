@@ -35,7 +35,7 @@ protected:
         go->transform()->SetPosition({0, go->transform()->position().y, 0});
         return ai;
     }
-    /// Puts the player `d` units from the enemy along +X, at the enemy's height, and runs one frame.
+    /// Puts the player `d` metres from the enemy along +X, at the enemy's height, and runs one frame.
     void PlayerAt(float d) {
         const mm::Vector3 e = ai->transform()->position();
         player->transform()->SetPosition({e.x + d, e.y, e.z});

@@ -1,6 +1,6 @@
 // Enemy waves: the first enemy at StartWork, 8 s between enemies, wave sizes, the next wave 8 s after
 // the last kill, the score line and the level's target, the mode lists, spawn points on a real
-// navigation mesh 70 to 160 units from the player, and the bounded spawn-point search.
+// navigation mesh 70 to 160 metres from the player, and the bounded spawn-point search.
 #include <algorithm>
 #include <set>
 #include <vector>
@@ -289,7 +289,7 @@ TEST(EnemyWaveDraw, ZeroVectorMeansAFailedDraw) {
 class EnemyWaveSmallMeshTest : public EnemyTest {};
 
 TEST_F(EnemyWaveSmallMeshTest, SearchIsBoundedWarnsOnceAndRetriesOnTheNextTick) {
-    BuildGround(40);  // nothing on it lies 70 units from the player
+    BuildGround(40);  // nothing on it lies 70 metres from the player
     GameManager::Instance().survivalMode = true;
     spawner->StartWork();
     EXPECT_EQ(EnemiesAlive(), 0);
