@@ -465,8 +465,8 @@ def particles(rate, speed, lifetime, angle, colour, looping=True, play=False, si
             "startColor": colour, "endColor": [colour[0], colour[1], colour[2], 0], "material": "materials/Sparks.json"}
 
 
-def robot_object(index, spec):
-    sword = spec["attack"] == "Sword"
+def robot_object(index, traits):
+    sword = traits["attack"] == "Sword"
     hands = [
         obj("RightHand", [fist_box(1), hit_box_damage("RightHand")],
             [obj("RightGrip", transform=tf((0, -0.2, 0)))], layer=9, transform=tf((0.7, 1.05, 0.05))),
@@ -498,7 +498,7 @@ def robot_object(index, spec):
         obj("CamMount", transform=tf((0.45, 1.45, -3.2))),
     ], transform=tf((0, 1.0, 0)))
     body = obj("Body", [{"type": "MeshRenderer", "model": "%s/Robot%d.json" % (MODELS, index),
-                         "materials": [spec["material"], "materials/RobotJoint.json",
+                         "materials": [traits["material"], "materials/RobotJoint.json",
                                        "materials/%s.json" % GLOWS[index][0]]}],
                [upper,
                 obj("RightKick", [foot_box(1), hit_box_damage("RightKick")],
@@ -507,12 +507,12 @@ def robot_object(index, spec):
                     layer=9, transform=tf((-0.22, 1.0, 0)))],
                layer=9)
     base = [{"ClipName": row, "Type": box, "Clip": "%s/%s.json" % (CLIPS, clip), "Damage": dmg}
-            for row, box, clip, dmg in spec["base"]]
+            for row, box, clip, dmg in traits["base"]]
     specials = [{"ClipName": SPECIAL_ROWS[k], "Type": box, "Clip": "%s/%s.json" % (CLIPS, clip), "Damage": dmg}
-                for k, (box, clip, dmg) in enumerate(spec["specials"])]
+                for k, (box, clip, dmg) in enumerate(traits["specials"])]
     overrides = "%s/Robot%d.overrides.json" % (ANIM, index)
     controller_fields = {
-        "type": "PlayerController", "Attack": spec["attack"], "EnemyLayer": 10, "maxSpecialState": len(specials),
+        "type": "PlayerController", "Attack": traits["attack"], "EnemyLayer": 10, "maxSpecialState": len(specials),
         "overrideController": overrides, "BaseAttackAnimationOverrideController": base,
         "SpecialAnimationOverrideController": specials,
         "Trail": {"path": ROBOT + "/Body/UpperBody/Sword", "component": "SwordTrail"} if sword else None,
@@ -602,15 +602,15 @@ def cooldown(button_name, kind):
                layer=5)
 
 
-def stomp_special(spec):
+def stomp_special(traits):
     """The special the stomp button starts: the robot's ground slam, else its first special (1-based)."""
-    for k, (_, clip, _) in enumerate(spec["specials"]):
+    for k, (_, clip, _) in enumerate(traits["specials"]):
         if clip == "GroundSlam":
             return k + 1
     return 1
 
 
-def controls(spec):
+def controls(traits):
     fire = {"type": "TouchButton", "buttonName": "FireBullets"}
     return obj("RobotControls", [{"type": "Canvas", "renderMode": "ScreenSpaceOverlay"},
                                  {"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}],
@@ -620,7 +620,7 @@ def controls(spec):
                    obj("TouchPanel", [{"type": "RectTransform", "anchorMin": [0.4, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]},
                                       {"type": "Image", "color": [1, 1, 1, 0]},
                                       {"type": "TouchLookArea"}], active=False, layer=5),
-                   button("PunchButton", [fire], pos=(-150, 150), size=(150, 150), color=RED, caption="Sword" if spec.get("attack") == "Sword" else "Punch"),
+                   button("PunchButton", [fire], pos=(-150, 150), size=(150, 150), color=RED, caption="Sword" if traits.get("attack") == "Sword" else "Punch"),
                    button("FireBulletButton", [fire, {"type": "Button", "onClick": [
                        {"target": ROBOT, "component": "PlayerController", "op": "ShootBullet"}]}],
                           active=False, pos=(-150, 150), size=(150, 150), color=ORANGE, caption="Fire"),
@@ -635,7 +635,7 @@ def controls(spec):
                           children=[cooldown("SpecialButton", "CountDown")]),
                    button("StompButton", [{"type": "Button", "onClick": [
                        {"target": ROBOT, "component": "PlayerController", "op": "SpecialAttack",
-                        "arg": stomp_special(spec)},
+                        "arg": stomp_special(traits)},
                        {"target": UI + "/StompButton/Cooldown", "component": "CountDownStomp", "op": "StartTimer",
                         "arg": 8}]}, hotkey("Stomp")],
                           pos=(-80, 340), size=(100, 100), color=BROWN, caption="Stomp",
@@ -682,13 +682,13 @@ def rig():
 
 
 def robots():
-    for index, spec in enumerate(ROBOTS):
-        clips_table = {row: "%s/%s.json" % (CLIPS, clip) for row, _, clip, _ in spec["base"]}
-        for k, (_, clip, _) in enumerate(spec["specials"]):
+    for index, traits in enumerate(ROBOTS):
+        clips_table = {row: "%s/%s.json" % (CLIPS, clip) for row, _, clip, _ in traits["base"]}
+        for k, (_, clip, _) in enumerate(traits["specials"]):
             clips_table[SPECIAL_ROWS[k]] = "%s/%s.json" % (CLIPS, clip)
         write("%s/Robot%d.overrides.json" % (ANIM, index), {"controller": CONTROLLER, "clips": clips_table})
         write("%s/Robot%d.json" % (PREFABS, index),
-              {"object": obj(ROOT, children=[robot_object(index, spec), rig(), controls(spec)])})
+              {"object": obj(ROOT, children=[robot_object(index, traits), rig(), controls(traits)])})
 
 
 if __name__ == "__main__":

@@ -115,7 +115,7 @@ ReadContext ContentBuilder::Context(ContentScope& scope, const std::string& path
     ctx.file = scope.file;
     ctx.jsonPath = path;
     ContentScope* s = &scope;
-    ctx.resolve = [this, s](const Json& spec) { return ResolveSpec(*s, spec); };
+    ctx.resolve = [this, s](const Json& reference) { return ResolveReference(*s, reference); };
     ctx.defer = [this, s](std::function<void()> fn) { s->deferred.emplace_back(std::move(fn), running_ ? *running_ : current_); };
     return ctx;
 }
@@ -314,23 +314,23 @@ void ContentBuilder::Resolve(ContentScope& scope) {
     scope.deferred.clear();
 }
 
-void ContentBuilder::FailReference(const Json& spec, const std::string& what) const {
+void ContentBuilder::FailReference(const Json& reference, const std::string& what) const {
     // The reference codec hands over only the reference itself; find it inside the field it came from so
     // the error names the exact element (a binding's target, a list entry).
     const FieldSite& site = running_ ? *running_ : current_;
     std::string path = site.path;
     if (site.value)
-        if (auto sub = FindValuePath(*site.value, spec)) path += *sub;
-    throw ContentError(site.file + ":" + (path.empty() ? "/" : path) + ": reference " + spec.dump() + ": " + what);
+        if (auto sub = FindValuePath(*site.value, reference)) path += *sub;
+    throw ContentError(site.file + ":" + (path.empty() ? "/" : path) + ": reference " + reference.dump() + ": " + what);
 }
 
-std::pair<GameObject*, Component*> ContentBuilder::ResolveSpec(ContentScope& scope, const Json& spec) {
+std::pair<GameObject*, Component*> ContentBuilder::ResolveReference(ContentScope& scope, const Json& reference) {
     GameObject* go = nullptr;
     Component* comp = nullptr;
     auto byId = [&](std::string id) {
         if (!id.empty() && id[0] == '#') id.erase(0, 1);
         auto it = scope.ids.find(id);
-        if (it == scope.ids.end()) FailReference(spec, "no object or component has the id \"" + id + "\"");
+        if (it == scope.ids.end()) FailReference(reference, "no object or component has the id \"" + id + "\"");
         if (auto* g = dynamic_cast<GameObject*>(it->second.target)) {
             go = g;
         } else {
@@ -339,7 +339,7 @@ std::pair<GameObject*, Component*> ContentBuilder::ResolveSpec(ContentScope& sco
         }
     };
     auto byPath = [&](const std::string& path) {
-        if (path.empty()) FailReference(spec, "an empty path (write null for no reference)");
+        if (path.empty()) FailReference(reference, "an empty path (write null for no reference)");
         const size_t slash = path.find('/');
         const std::string first = path.substr(0, slash);
         for (auto& [name, root] : scope.roots) {
@@ -350,40 +350,40 @@ std::pair<GameObject*, Component*> ContentBuilder::ResolveSpec(ContentScope& sco
                 return;
             }
         }
-        FailReference(spec, "no object at that path");
+        FailReference(reference, "no object at that path");
     };
 
-    if (spec.is_string()) {
-        const std::string s = spec.get<std::string>();
+    if (reference.is_string()) {
+        const std::string s = reference.get<std::string>();
         if (!s.empty() && s[0] == '#') byId(s);
         else byPath(s);
         return {go, comp};
     }
-    if (!spec.is_object()) FailReference(spec, "expected a path, \"#id\" or {\"path\"|\"id\": ..., \"component\": ...}");
-    for (auto& [key, value] : spec.items())
-        if (key != "path" && key != "id" && key != "component") FailReference(spec, "unknown key \"" + key + "\" (expected: path, id, component)");
-    const bool hasPath = spec.contains("path");
-    if (hasPath == spec.contains("id")) FailReference(spec, "a reference names either a \"path\" or an \"id\"");
-    const Json& key = spec.at(hasPath ? "path" : "id");
-    if (!key.is_string()) FailReference(spec, std::string("the ") + (hasPath ? "path" : "id") + " must be a string");
+    if (!reference.is_object()) FailReference(reference, "expected a path, \"#id\" or {\"path\"|\"id\": ..., \"component\": ...}");
+    for (auto& [key, value] : reference.items())
+        if (key != "path" && key != "id" && key != "component") FailReference(reference, "unknown key \"" + key + "\" (expected: path, id, component)");
+    const bool hasPath = reference.contains("path");
+    if (hasPath == reference.contains("id")) FailReference(reference, "a reference names either a \"path\" or an \"id\"");
+    const Json& key = reference.at(hasPath ? "path" : "id");
+    if (!key.is_string()) FailReference(reference, std::string("the ") + (hasPath ? "path" : "id") + " must be a string");
     if (hasPath) byPath(key.get<std::string>());
     else byId(key.get<std::string>());
 
-    if (spec.contains("component")) {
-        const Json& cj = spec.at("component");
-        if (!cj.is_string()) FailReference(spec, "the component must be a type name");
+    if (reference.contains("component")) {
+        const Json& cj = reference.at("component");
+        if (!cj.is_string()) FailReference(reference, "the component must be a type name");
         const std::string type = cj.get<std::string>();
         if (type == "Transform") {
-            if (comp && comp != go->transform()) FailReference(spec, "the id names a " + comp->TypeName() + ", not a Transform");
+            if (comp && comp != go->transform()) FailReference(reference, "the id names a " + comp->TypeName() + ", not a Transform");
             comp = go->transform();
         } else {
             const TypeDesc* d = Types().Find(type);
-            if (!d || !d->isInstance) FailReference(spec, "unknown component type \"" + type + "\"");
+            if (!d || !d->isInstance) FailReference(reference, "unknown component type \"" + type + "\"");
             if (comp) {
-                if (!d->isInstance(comp)) FailReference(spec, "the id names a " + comp->TypeName() + ", not a " + type);
+                if (!d->isInstance(comp)) FailReference(reference, "the id names a " + comp->TypeName() + ", not a " + type);
             } else {
                 comp = go->GetComponent(type);
-                if (!comp) FailReference(spec, go->Path() + " has no " + type + " component");
+                if (!comp) FailReference(reference, go->Path() + " has no " + type + " component");
             }
         }
     }

@@ -80,8 +80,8 @@ private:
     void RegisterId(ContentScope& scope, const Json& id, const ReadContext& at, Object* target);
     void ReadField(const FieldDesc& f, void* self, const Json& value, ContentScope& scope, const std::string& path);
     ReadContext Context(ContentScope& scope, const std::string& path);
-    std::pair<GameObject*, Component*> ResolveSpec(ContentScope& scope, const Json& spec);
-    [[noreturn]] void FailReference(const Json& spec, const std::string& what) const;
+    std::pair<GameObject*, Component*> ResolveReference(ContentScope& scope, const Json& reference);
+    [[noreturn]] void FailReference(const Json& reference, const std::string& what) const;
 
     Engine& engine_;
     Scene* scene_;

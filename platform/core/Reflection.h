@@ -37,7 +37,7 @@ struct ReadContext {
     std::string file;      ///< content file being read, relative to the content folder
     std::string jsonPath;  ///< JSON path of the value being read, e.g. /objects/0/components/1/panel
     /// Finds the object (and optionally the component) a reference names; throws ContentError when absent.
-    std::function<std::pair<GameObject*, Component*>(const Json& spec)> resolve;
+    std::function<std::pair<GameObject*, Component*>(const Json& reference)> resolve;
     /// Runs fn after the whole file has been created (references are resolved this way).
     std::function<void(std::function<void()>)> defer;
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-using fwtest::LevelSpec;
+using fwtest::LevelRecipe;
 using fwtest::LevelTest;
 
 enum class Mode { None, Survival, Bus, Robot, War };

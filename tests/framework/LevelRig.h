@@ -18,7 +18,7 @@
 namespace fwtest {
 
 /// How a level of the rig is made.
-struct LevelSpec {
+struct LevelRecipe {
     int objectives = 1;      ///< objectives, each with a marker and the instruction "Objective k"
     bool timed = false;      ///< isTimeBased
     int minutes = 0;         ///< Minutes
@@ -88,24 +88,24 @@ protected:
 
     /// Adds level number Levels.size() + 1; its content is the object Levels/LevelN with one marker
     /// per objective (FinishPoint1..).
-    Level_Data& AddLevel(const LevelSpec& spec) {
+    Level_Data& AddLevel(const LevelRecipe& recipe) {
         const std::string n = std::to_string(c->Levels.size() + 1);
         mm::GameObject* root = Child(levelsRoot, "Level" + n, false);
         Level_Data level;
         level.LevelObject = root;
-        for (int k = 1; k <= spec.objectives; ++k)
+        for (int k = 1; k <= recipe.objectives; ++k)
             level.Objectives.push_back({Child(root, "FinishPoint" + std::to_string(k)), "Objective " + std::to_string(k)});
-        level.isTimeBased = spec.timed;
-        level.Minutes = spec.minutes;
-        level.Seconds = spec.seconds;
-        level.GiveReward = spec.giveReward;
-        level.RewardLevels = spec.bands;
+        level.isTimeBased = recipe.timed;
+        level.Minutes = recipe.minutes;
+        level.Seconds = recipe.seconds;
+        level.GiveReward = recipe.giveReward;
+        level.RewardLevels = recipe.bands;
         c->Levels.push_back(level);
         return c->Levels.back();
     }
     /// Adds n plain levels of one objective.
-    void AddLevels(int n, const LevelSpec& spec = {}) {
-        for (int i = 0; i < n; ++i) AddLevel(spec);
+    void AddLevels(int n, const LevelRecipe& recipe = {}) {
+        for (int i = 0; i < n; ++i) AddLevel(recipe);
     }
     /// Plays level `number` from its first frame.
     void Play(int number) {

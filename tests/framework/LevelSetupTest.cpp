@@ -10,7 +10,7 @@
 
 namespace {
 
-using fwtest::LevelSpec;
+using fwtest::LevelRecipe;
 using fwtest::LevelTest;
 
 TEST_F(LevelTest, FirstFrameKeepsOnlyTheChosenLevel) {
@@ -96,7 +96,7 @@ TEST_F(LevelTest, ItemsMoveToTheirSpawnPoints) {
 
 struct SetupFault {
     const char* name;
-    LevelSpec spec;
+    LevelRecipe recipe;
     int blankInstruction;  // index of the objective whose instruction is blanked, or -1
     mm::LogLevel level;
     std::string text;
@@ -117,7 +117,7 @@ TEST_F(LevelTest, ContentFaultsAreLoggedAndTheLevelGoesOn) {
         SCOPED_TRACE(f.name);
         c->Levels.clear();
         AddLevel({});
-        Level_Data& level = AddLevel(f.spec);
+        Level_Data& level = AddLevel(f.recipe);
         if (f.blankInstruction >= 0) level.Objectives[static_cast<size_t>(f.blankInstruction)].Instruction.clear();
         GameManager::Instance().CurrentLevel = 2;
         c->FinishCount = 0;
@@ -125,7 +125,7 @@ TEST_F(LevelTest, ContentFaultsAreLoggedAndTheLevelGoesOn) {
         c->Init();
         EXPECT_TRUE(log.Contains(f.level, f.text));
         EXPECT_EQ(log.Count(f.text), 1);
-        EXPECT_EQ(GameManager::Instance().Objectives, f.spec.objectives);
+        EXPECT_EQ(GameManager::Instance().Objectives, f.recipe.objectives);
     }
 }
 

@@ -137,9 +137,9 @@ TEST_F(ControlsTest, ContentBindingsPassTheEventValueUnlessTheyFixTheirOwn) {
     ReadContext ctx;
     ctx.file = "scenes/Test.json";
     ctx.jsonPath = "/objects/1/components/0/onValueChanged";
-    ctx.resolve = [&](const Json& spec) -> std::pair<GameObject*, Component*> {
-        GameObject* go = engine.FindByPath(spec.get<std::string>(), true);
-        if (!go) throw ContentError("no object " + spec.dump());
+    ctx.resolve = [&](const Json& reference) -> std::pair<GameObject*, Component*> {
+        GameObject* go = engine.FindByPath(reference.get<std::string>(), true);
+        if (!go) throw ContentError("no object " + reference.dump());
         return {go, nullptr};
     };
     ctx.defer = [&](std::function<void()> fn) { deferred.push_back(std::move(fn)); };
