@@ -2,7 +2,9 @@
 // Inside the physics world: the Bullet objects it owns and the helpers its source files share.
 #include <BulletDynamics/Vehicle/btRaycastVehicle.h>
 
+#include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -28,6 +30,16 @@ struct PhysicsWorld::Impl {
 };
 
 namespace bullet {
+
+/// An object's id as one number, the key of the ignored pairs.
+inline uint64_t PackId(ObjectId id) {
+    return (uint64_t(id.index) << 32) | id.generation;
+}
+
+/// The two keys of a pair in one order, whichever way round they are given.
+inline std::pair<uint64_t, uint64_t> OrderedPair(uint64_t a, uint64_t b) {
+    return a < b ? std::pair{a, b} : std::pair{b, a};
+}
 
 /// The collider a Bullet object and a compound child index stand for (null for query objects).
 Collider* ColliderOf(const btCollisionObject* obj, int childIndex);
