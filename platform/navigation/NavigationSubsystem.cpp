@@ -24,6 +24,14 @@ constexpr int kObstacleTilesPerFrame = 64;
 // How far around a destination the mesh is searched, metres (half extents).
 constexpr float kDestinationSearch[3] = {4, 6, 4};
 
+// What the crowd works out for an agent that moves. An agent held still (stopped, or arrived) has no
+// speed to steer, avoid or separate with, so the crowd would only sample zero velocities for it and
+// straighten a corridor that no longer changes: it keeps the collision push between agents and the
+// topology upkeep of its path, and drops the rest until it moves again.
+constexpr unsigned char kMovingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                                       DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+constexpr unsigned char kHeldFlags = DT_CROWD_OPTIMIZE_TOPO;
+
 Vector3 V(const float* p) { return Vector3(p[0], p[1], p[2]); }
 
 /// World shape of an obstacle: box {cx, cy, cz, hx, hy, hz, yaw} packed as centre/half extents and yaw,
@@ -268,8 +276,7 @@ bool NavigationSubsystem::PlaceAgent(NavMeshAgent& agent, const Vector3& positio
     params.maxSpeed = 0;
     params.collisionQueryRange = params.radius * 12;
     params.pathOptimizationRange = params.radius * 30;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                         DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    params.updateFlags = kMovingFlags;
     params.separationWeight = 2;
     params.obstacleAvoidanceType = 0;
     params.queryFilterType = static_cast<unsigned char>(FilterSlot(agent.areaMask));
@@ -330,6 +337,7 @@ void NavigationSubsystem::UpdateAgentParams(NavMeshAgent& agent, float /*dt*/) {
     }
     agent.wasStopped_ = halt;
     p.maxSpeed = halt ? 0 : top;
+    p.updateFlags = p.maxSpeed > 0 ? kMovingFlags : kHeldFlags;
     p.maxAcceleration = std::max(agent.acceleration, 0.0f);
     p.radius = std::clamp(agent.radius, 0.01f, config().maxAgentRadius);
     p.height = std::max(agent.height, 0.01f);
@@ -338,7 +346,7 @@ void NavigationSubsystem::UpdateAgentParams(NavMeshAgent& agent, float /*dt*/) {
     p.queryFilterType = static_cast<unsigned char>(FilterSlot(agent.areaMask));
     const dtCrowdAgentParams& q = ag->params;
     if (p.maxSpeed != q.maxSpeed || p.maxAcceleration != q.maxAcceleration || p.radius != q.radius ||
-        p.height != q.height || p.queryFilterType != q.queryFilterType)
+        p.height != q.height || p.queryFilterType != q.queryFilterType || p.updateFlags != q.updateFlags)
         crowd_->updateAgentParameters(agent.slot_, &p);
 }
 

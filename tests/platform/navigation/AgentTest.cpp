@@ -137,6 +137,36 @@ TEST_F(AgentTest, StoppedAgentKeepsItsPathAndStandsThenGoesOn) {
     EXPECT_FALSE(w.crossedWall);
 }
 
+TEST_F(AgentTest, AWalkerGoesRoundAnAgentThatStandsAndBothKeepApart) {
+    // The standing agent works out no steering of its own, but still takes part in the crowd: the
+    // walker steers round it, and neither ends up inside the other.
+    Ground(40, 40);
+    ASSERT_TRUE(nav->Build().built);
+    NavMeshAgent* standing = Agent({0, 0, 0});
+    NavMeshAgent* walker = Agent({-6, 0, 0.05f});
+    const Vector3 target(6, 0, 0);
+    ASSERT_TRUE(standing->SetDestination({0, 0, 10}));
+    standing->isStopped = true;
+    engine.RunFrames(1, 30);
+    const Vector3 post = standing->transform()->position();
+    ASSERT_TRUE(walker->SetDestination(target));
+    float closest = 1e9f;
+    const double start = engine.clock().time;
+    while (engine.clock().time - start < 10 && Flat(walker->transform()->position(), target) > 0.5f) {
+        engine.Frame(1.0 / 30);
+        closest = std::min(closest, Flat(walker->transform()->position(), standing->transform()->position()));
+    }
+    EXPECT_LT(Flat(walker->transform()->position(), target), 0.5f) << "the walker arrives";
+    EXPECT_GT(closest, standing->radius + walker->radius - 0.2f) << "it went round, not through";
+    EXPECT_LT(Flat(standing->transform()->position(), post), 1.0f) << "the standing one stays about where it was";
+    EXPECT_LT(standing->velocity().magnitude(), 1e-3f);
+
+    // Let go, the standing agent walks its path as if it had never stopped.
+    standing->isStopped = false;
+    const Walk w = WalkTo(standing, {0, 0, 10}, 10);
+    EXPECT_TRUE(w.arrived);
+}
+
 TEST_F(AgentTest, StoppingDistanceAndRemainingDistance) {
     Ground(40, 40);
     ASSERT_TRUE(nav->Build().built);
