@@ -38,9 +38,9 @@ void VKR_CrossPromotion::Start() {
     if (EnabePromotion) {
         InvokeRepeating("RepeatPromo", 1, RepeatRate);
         PromotionPanel->SetActive(true);
-        const bool frame = PromoType == Promo::Frame;
-        FramePanel->SetActive(frame);
-        BannerPanel->SetActive(!frame);
+        // Neither presentation shows before its first game: an empty banner is a blank box.
+        FramePanel->SetActive(false);
+        BannerPanel->SetActive(false);
     } else {
         PromotionPanel->SetActive(false);
     }
@@ -80,14 +80,20 @@ void VKR_CrossPromotion::RepeatPromo() {
     if (PromoGames.empty()) return;
     if (index < 0 || index >= static_cast<int>(PromoGames.size())) index = 0;
     const Games& G = PromoGames[static_cast<size_t>(index)];
-    if (PromoType == Promo::Banner) {
+    // A game without an icon shows no picture rather than a blank square.
+    const bool frame = PromoType == Promo::Frame;
+    if (!frame) {
         Icon_banner->sprite = G.Icon;
+        Icon_banner->SetEnabled(G.Icon != nullptr);
         promoName = G.Name;
         Name_banner->text = promoName;
     } else {
         Icon_frame->sprite = G.Icon;
+        Icon_frame->SetEnabled(G.Icon != nullptr);
         promoName = G.Name;
     }
+    FramePanel->SetActive(frame);
+    BannerPanel->SetActive(!frame);
     promoLink = Adq::AdsSettings::Current().storeAppDetailsPrefix + G.BundleID;
     index = index == static_cast<int>(PromoGames.size()) - 1 ? 0 : index + 1;
 }

@@ -166,6 +166,32 @@ TEST_F(CrossPromotionTest, CyclesThroughTheListAtItsRate) {
               std::vector<std::string>{Adq::AdsSettings::Current().storeAppDetailsPrefix + "com.tellik.tinsoldiers"});
 }
 
+TEST_F(CrossPromotionTest, NothingShowsUntilTheFirstGameIsThere) {
+    VKR_CrossPromotion* banner = MakeStrip(Developers::Tellik, true);
+    engine().RunFrames(1);
+    EXPECT_TRUE(banner->PromotionPanel->activeSelf());
+    EXPECT_FALSE(banner->BannerPanel->activeSelf()) << "no empty banner before the first game";
+    EXPECT_FALSE(banner->FramePanel->activeSelf());
+    engine().RunSeconds(1.05, 20);
+    EXPECT_TRUE(banner->BannerPanel->activeSelf());
+    EXPECT_FALSE(banner->FramePanel->activeSelf());
+
+    // A game without an icon shows its name and no picture.
+    VKR_CrossPromotion::PromoGames[1].Icon = nullptr;
+    engine().RunSeconds(5, 20);
+    EXPECT_EQ(banner->promoName, VKR_CrossPromotion::PromoGames[1].Name);
+    EXPECT_FALSE(banner->Icon_banner->enabled());
+    engine().RunSeconds(5, 20);
+    EXPECT_TRUE(banner->Icon_banner->enabled());
+
+    // An empty list shows nothing at all.
+    VKR_CrossPromotion::PromoGames.clear();
+    VKR_CrossPromotion* empty = MakeStrip(Developers::Tellik, true, Promo::Frame);
+    engine().RunSeconds(7, 20);
+    EXPECT_FALSE(empty->FramePanel->activeSelf());
+    EXPECT_FALSE(empty->BannerPanel->activeSelf());
+}
+
 TEST_F(CrossPromotionTest, ADisabledStripHidesYetLoadsTheSharedListOfTheFirstStrip) {
     VKR_CrossPromotion* off = MakeStrip(Developers::Brumo, false);
     engine().RunFrames(1);

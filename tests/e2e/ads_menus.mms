@@ -8,8 +8,8 @@ click Canvas/ConsentPanel/AcceptButton
 wait-scene MainMenu 5
 expect-active Canvas/PromotionIcon true
 expect-active Canvas/CrossPromotion true
-expect-active Canvas/CrossPromotion/Banner true
-expect-text Canvas/CrossPromotion/Banner/Name ""
+# Before its first game the strip shows no empty banner.
+expect-active Canvas/CrossPromotion/Banner false
 
 click Canvas/PlayButton
 wait-scene LevelSelection 1
