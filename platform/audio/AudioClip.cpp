@@ -36,22 +36,28 @@ float DecodeSample(const unsigned char* p, int bits, bool isFloat) {
     }
 }
 
+// A tone file: a sine wave of `tone` Hz for `seconds`, at `volume`.
+struct Tone {
+    float tone = 0;
+    float seconds = 0;
+    float volume = 1;
+
+    static void Describe(TypeInfo<Tone>& t) {
+        t.Field("tone", &Tone::tone).Field("seconds", &Tone::seconds).Field("volume", &Tone::volume);
+    }
+};
+
 std::shared_ptr<AudioClip> ToneFromJson(const std::string& text, const std::string& path) {
     const Json j = ParseContentJson(text, path);
     const ReadContext ctx = FileContext(path);
     if (!j.is_object()) ctx.Fail("a tone file holds an object { \"tone\": hz, \"seconds\": s, \"volume\": v }");
-    CheckKeys(j, ctx, "a tone", {"tone", "seconds", "volume"});
-    float tone = 0, seconds = 0, volume = 1;
-    for (auto& [key, value] : j.items()) {
-        if (key == "tone") FieldCodec<float>::Read(tone, value, ctx.Child(key));
-        else if (key == "seconds") FieldCodec<float>::Read(seconds, value, ctx.Child(key));
-        else if (key == "volume") FieldCodec<float>::Read(volume, value, ctx.Child(key));
-    }
+    Tone t;
+    FieldCodec<Tone>::Read(t, j, ctx);
     if (!j.contains("tone") || !j.contains("seconds")) ctx.Fail("a tone needs \"tone\" and \"seconds\"");
-    if (!(tone >= 0 && tone <= 20000)) ctx.Child("tone").Fail("the tone must be 0..20000 Hz");
-    if (!(seconds > 0 && seconds <= 600)) ctx.Child("seconds").Fail("the length must be more than 0 and at most 600 seconds");
-    if (!(volume >= 0 && volume <= 1)) ctx.Child("volume").Fail("the volume must be 0..1");
-    return AudioClip::Tone(tone, seconds, volume);
+    if (!(t.tone >= 0 && t.tone <= 20000)) ctx.Child("tone").Fail("the tone must be 0..20000 Hz");
+    if (!(t.seconds > 0 && t.seconds <= 600)) ctx.Child("seconds").Fail("the length must be more than 0 and at most 600 seconds");
+    if (!(t.volume >= 0 && t.volume <= 1)) ctx.Child("volume").Fail("the volume must be 0..1");
+    return AudioClip::Tone(t.tone, t.seconds, t.volume);
 }
 
 }  // namespace

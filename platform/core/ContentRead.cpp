@@ -87,13 +87,13 @@ Json ParseContentJson(std::string_view text, const std::string& file) {
     return doc;
 }
 
-void CheckKeys(const Json& j, const ReadContext& ctx, std::string_view what,
-               std::initializer_list<std::string_view> allowed) {
+void CheckKeys(const Json& j, const ReadContext& ctx, std::string_view what, std::span<const std::string_view> allowed) {
     for (auto& [key, value] : j.items()) {
         if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
         std::string list;
         for (std::string_view a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-        ctx.Child(key).Fail("unknown key \"" + key + "\" in " + std::string(what) + " (expected: " + list + ")");
+        const std::string in = what.empty() ? std::string() : " in " + std::string(what);
+        ctx.Child(key).Fail("unknown key \"" + key + "\"" + in + " (expected: " + list + ")");
     }
 }
 

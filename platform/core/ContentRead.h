@@ -3,6 +3,7 @@
 // reading optional values. Each fault is a ContentError that names the file and the JSON path of the bad
 // value (or the line and column where the text stops being JSON).
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,9 +18,12 @@ namespace mm {
 Json ParseContentJson(std::string_view text, const std::string& file);
 
 /// Fails unless every key of the object `j` is one of `allowed`; `what` names the object for the error
-/// ("unknown key \"colour\" in a material (expected: name, shader, ...)").
-void CheckKeys(const Json& j, const ReadContext& ctx, std::string_view what,
-               std::initializer_list<std::string_view> allowed);
+/// ("unknown key \"colour\" in a material (expected: name, shader, ...)"), or is empty.
+void CheckKeys(const Json& j, const ReadContext& ctx, std::string_view what, std::span<const std::string_view> allowed);
+inline void CheckKeys(const Json& j, const ReadContext& ctx, std::string_view what,
+                      std::initializer_list<std::string_view> allowed) {
+    CheckKeys(j, ctx, what, std::span<const std::string_view>(allowed.begin(), allowed.size()));
+}
 /// Fails unless `j` is an object ("expected <what> (an object), found ...") whose keys are all in `allowed`.
 void ExpectObject(const Json& j, const ReadContext& ctx, std::string_view what,
                   std::initializer_list<std::string_view> allowed);

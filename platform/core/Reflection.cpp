@@ -2,6 +2,7 @@
 
 #include <unordered_map>
 
+#include "platform/core/ContentRead.h"
 #include "platform/core/GameObject.h"
 
 namespace mm {
@@ -112,11 +113,11 @@ void ExpectType(const Json& j, bool ok, const char* want, const ReadContext& ctx
 
 void ReadRecord(const TypeDesc& desc, void* self, const Json& j, const ReadContext& ctx) {
     ExpectType(j, j.is_object(), "an object", ctx);
-    for (auto& [key, value] : j.items()) {
-        const FieldDesc* f = desc.FindField(key);
-        if (!f) ctx.Child(key).Fail("unknown field \"" + key + "\"");
-        f->read(self, value, ctx.Child(key));
-    }
+    std::vector<std::string_view> names;
+    names.reserve(desc.fields.size());
+    for (const FieldDesc& f : desc.fields) names.push_back(f.name);
+    CheckKeys(j, ctx, {}, names);
+    for (auto& [key, value] : j.items()) desc.FindField(key)->read(self, value, ctx.Child(key));
 }
 
 Json WriteRecord(const TypeDesc& desc, const void* self, const WriteContext& ctx) {

@@ -31,28 +31,22 @@ struct Recipe {
     int cells = 8;
     int seed = 1;
     std::string filter = "bilinear";
+
+    static void Describe(TypeInfo<Recipe>& t) {
+        t.Field("generator", &Recipe::generator)
+            .Field("size", &Recipe::size)
+            .Field("colors", &Recipe::colors)
+            .Field("cells", &Recipe::cells)
+            .Field("seed", &Recipe::seed)
+            .Field("filter", &Recipe::filter);
+    }
 };
 
 Recipe ReadRecipe(const Json& j, const ReadContext& ctx) {
     if (!j.is_object())
         ctx.Fail("a texture recipe is an object { \"generator\": ..., \"size\": [w, h], \"colors\": [...] }");
-    CheckKeys(j, ctx, "a texture recipe", {"generator", "size", "colors", "cells", "seed", "filter"});
     Recipe r;
-    for (auto& [key, value] : j.items()) {
-        const ReadContext at = ctx.Child(key);
-        if (key == "generator")
-            FieldCodec<std::string>::Read(r.generator, value, at);
-        else if (key == "size")
-            FieldCodec<Vector2>::Read(r.size, value, at);
-        else if (key == "colors")
-            FieldCodec<std::vector<Color>>::Read(r.colors, value, at);
-        else if (key == "cells")
-            FieldCodec<int>::Read(r.cells, value, at);
-        else if (key == "seed")
-            FieldCodec<int>::Read(r.seed, value, at);
-        else if (key == "filter")
-            FieldCodec<std::string>::Read(r.filter, value, at);
-    }
+    FieldCodec<Recipe>::Read(r, j, ctx);
     const int w = static_cast<int>(r.size.x), h = static_cast<int>(r.size.y);
     if (w < 1 || h < 1 || w > kMaxRecipeSide || h > kMaxRecipeSide || w != r.size.x || h != r.size.y)
         ctx.Child("size").Fail("a texture's size is two whole numbers from 1 to " + std::to_string(kMaxRecipeSide));

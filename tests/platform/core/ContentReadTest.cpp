@@ -48,6 +48,23 @@ TEST(ContentRead, AnUnknownKeyIsNamedWithTheKeysTheObjectTakes) {
               "t.json:/size: expected a recipe (an object), found an array");
 }
 
+struct Gap {
+    int cells = 1;
+    float width = 0;
+    static void Describe(TypeInfo<Gap>& t) { t.Field("cells", &Gap::cells).Field("width", &Gap::width); }
+};
+
+TEST(ContentRead, ARecordNamesTheFieldsItHasWhenAKeyIsUnknown) {
+    const ReadContext ctx = FileContext("r.json");
+    Gap gap;
+    EXPECT_EQ(FaultOf([&] { FieldCodec<Gap>::Read(gap, Json::parse(R"({"cells": 3, "wide": 2})"), ctx); }),
+              "r.json:/wide: unknown key \"wide\" (expected: cells, width)");
+    EXPECT_EQ(gap.cells, 1) << "nothing is read from an object with a fault";
+    FieldCodec<Gap>::Read(gap, Json::parse(R"({"width": 2.5})"), ctx);
+    EXPECT_EQ(gap.cells, 1);
+    EXPECT_FLOAT_EQ(gap.width, 2.5f);
+}
+
 TEST(ContentRead, AnAssetFileCannotReferToSceneObjects) {
     const ReadContext ctx = FileContext("clips/Walk.json");
     EXPECT_EQ(FaultOf([&] { ctx.resolve(Json("Player")); }), "clips/Walk.json: an asset file cannot refer to scene objects");
