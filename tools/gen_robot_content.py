@@ -493,9 +493,10 @@ def robot_object(index, traits):
             # The flash at the barrel while firing: big, short-lived, hot.
             obj("Muzzle", [particles(45, 3, 0.07, 35, [1, 0.85, 0.4, 1], size=0.55) | {"endSize": 0.3}]),
         ], transform=tf((0.75, 1.1, 0.75))),
-        # Shooting mode looks over the right shoulder from above the head, far enough back that the
-        # crosshair in the screen centre stays clear of the robot and the aim still runs straight ahead.
-        obj("CamMount", transform=tf((0.45, 1.45, -3.2))),
+        # Shooting mode looks over the right shoulder at the height of the head: the robot stands in the
+        # lower left of the view, the crosshair in the screen centre clear of its head and shoulder pad,
+        # and the aim, 0.65 m right of the robot's middle, still meets what stands straight ahead.
+        obj("CamMount", transform=tf((0.65, 1.45, -3.9))),
     ], transform=tf((0, 1.0, 0)))
     body = obj("Body", [{"type": "MeshRenderer", "model": "%s/Robot%d.json" % (MODELS, index),
                          "materials": [traits["material"], "materials/RobotJoint.json",
