@@ -30,7 +30,8 @@ screenshot LevelSelection.png
 
 click Canvas/LevelPanel/Content/1
 wait-scene PlayerSelection 3
-wait 0.5
+# The cross-promotion strip shows its first game a second after the screen opens.
+wait 1.1
 screenshot PlayerSelection.png
 click Canvas/NextButton
 wait 0.3
