@@ -1,8 +1,8 @@
 # The keys of the robot's on-screen buttons do what the buttons do, with the buttons' own checks: G
 # (pad Y) the gun in and out, 1 (pad left shoulder) the car and back, 2 (pad left stick) the animal and
-# back, R (pad right stick) the special, X the stomp. No form switch in shooting mode, behind the
-# animal's tutorial screen or for a dead robot; no stomp or special again during its cooldown. The
-# first visit plays the 55 s intro first; the robot is robot 1 (the default choice).
+# back, R (pad right stick) the special, X the stomp. No form switch in shooting mode, while paused,
+# behind the animal's tutorial screen or for a dead robot; no stomp or special again during its
+# cooldown. The first visit plays the 55 s intro first; the robot is robot 1 (the default choice).
 wait 0.1
 click Canvas/ConsentPanel/AcceptButton
 wait-scene MainMenu 5
@@ -12,6 +12,24 @@ call @Session - LoadScene GamePlay
 wait-scene GamePlay 1
 wait 55.1
 expect-active GameUI true
+
+# Paused, the pause menu (and the ad pausing shows) lies over the buttons: their keys do nothing.
+click Canvas/PauseButton
+expect-active Canvas/PauseMenu true
+key g down
+wait 0.1
+key g up
+key 1 down
+wait 0.1
+key 1 up
+wait 0.1
+expect-field Robots/RobotPlayer1/Robot PlayerController shootingMode false
+expect-field FormSwitch Transformation CarPlayer false
+click Canvas/PauseMenu/ResumeButton
+expect-active Canvas/PauseMenu false
+# The ad that pausing shows still lies over everything until it is closed.
+wait 3.1
+click AdsMediationAd/CloseButton
 
 # The gun: in and out, from the keyboard and from the pad.
 key g down
