@@ -198,6 +198,7 @@ private:
     MotionShare Share(int layer, int state) const;
     void Accumulate(int layer, int state, float time, float weight);
     void AccumulateClip(const MotionRuntime& m, float clipTime, float weight);
+    template <class Receiver>
     void CollectReceivers();
     ParamValue* Param(std::string_view name, AnimatorControllerParameterType type, bool allowTrigger = false);
     const ParamValue* Param(std::string_view name, AnimatorControllerParameterType type) const;

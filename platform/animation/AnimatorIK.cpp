@@ -58,7 +58,7 @@ bool Animator::RunIK() {
     }
     Ref<Animator> self(this);
     const uint64_t gen = generation_;
-    CollectReceivers();
+    CollectReceivers<AnimatorIKReceiver>();
     for (size_t l = 0; l < layers_.size(); ++l) {
         if (!active_->layers[l].ikPass) continue;
         for (size_t i = 0; i < receivers_.size(); ++i) {

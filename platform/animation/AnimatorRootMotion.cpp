@@ -51,17 +51,22 @@ void Animator::ComputeRootMotion(float dt) {
     velocity_ = deltaPosition_ / dt;
 }
 
+// Only the behaviours that take the call are listed (most animated objects have none), each held by a
+// handle, since a call may remove the next one.
+template <class Receiver>
 void Animator::CollectReceivers() {
     receivers_.clear();
     for (const auto& c : gameObject()->components())
-        if (auto* b = c->As<Behaviour>(); b && b != this && b->isActiveAndEnabled())
-            receivers_.emplace_back(b);
+        if (c->Is<Receiver>())
+            if (auto* b = c->As<Behaviour>(); b && b != this && b->isActiveAndEnabled()) receivers_.emplace_back(b);
 }
+template void Animator::CollectReceivers<AnimatorMoveReceiver>();
+template void Animator::CollectReceivers<AnimatorIKReceiver>();
 
 bool Animator::DeliverRootMotion() {
     Ref<Animator> self(this);
     const uint64_t gen = generation_;
-    CollectReceivers();
+    CollectReceivers<AnimatorMoveReceiver>();
     bool taken = false;
     for (size_t i = 0; i < receivers_.size(); ++i) {
         Behaviour* b = receivers_[i].Get();
