@@ -99,9 +99,9 @@ Transform* WeaponObjectPool::Storage() {
 
 GameObject* WeaponObjectPool::Take(const std::string& key, Vector3 position, Quaternion rotation,
                                    const Prepare& prepare) {
-    auto it = idle_.find(key);
-    if (it == idle_.end()) return nullptr;
-    auto& list = it->second;
+    auto it = stock_.find(key);
+    if (it == stock_.end()) return nullptr;
+    auto& list = it->second.idle;
     while (!list.empty()) {
         GameObject* go = list.back().Get();
         list.pop_back();
@@ -125,9 +125,32 @@ GameObject* WeaponObjectPool::Take(const std::string& key, Vector3 position, Qua
     return nullptr;
 }
 
+int WeaponObjectPool::SparesFor(int made) {
+    constexpr int kFirstSpares = 8;  // templates with fewer objects than this grow one at a time
+    return made < kFirstSpares ? 0 : made / 4;
+}
+
+void WeaponObjectPool::MakeSpares(Stock& stock, const std::string& key, const std::function<GameObject*()>& make) {
+    const int room = maxPerTemplate - static_cast<int>(stock.idle.size());
+    const int spares = std::min(SparesFor(stock.made), room);
+    for (int i = 0; i < spares; ++i) {
+        // Made under the inactive holder, where nothing on it wakes up: it waits there to be handed out.
+        GameObject* spare = make();
+        auto* entry = spare->GetComponent<WeaponPoolEntry>();
+        if (!entry) entry = spare->AddComponent<WeaponPoolEntry>();
+        entry->pool = this;
+        entry->key_ = key;
+        entry->inUse_ = false;
+        ++created_;
+        ++stock.made;
+        stock.idle.push_back(spare);
+    }
+}
+
 GameObject* WeaponObjectPool::Adopt(GameObject* made, const std::string& key, Vector3 position, Quaternion rotation,
                                     const Prepare& prepare) {
     ++created_;
+    ++stock_[key].made;
     // Made under the inactive holder, so nothing on it has woken up yet: the entry is in place first.
     auto* entry = made->GetComponent<WeaponPoolEntry>();
     if (!entry) entry = made->AddComponent<WeaponPoolEntry>();
@@ -148,7 +171,11 @@ GameObject* WeaponObjectPool::Spawn(const std::shared_ptr<Prefab>& prefab, Vecto
     std::string& key = keyScratch_;
     key.assign("prefab:").append(prefab->path());
     if (GameObject* go = Take(key, position, rotation, prepare)) return go;
-    return Adopt(Instantiate(*prefab, position, rotation, Storage()), key, position, rotation, prepare);
+    // Spares are made before the new object wakes, while `key` still names this template (waking may
+    // spawn effects, which reuse the key's storage).
+    GameObject* made = Instantiate(*prefab, position, rotation, Storage());
+    MakeSpares(stock_[key], key, [&] { return Instantiate(*prefab, position, rotation, Storage()); });
+    return Adopt(made, key, position, rotation, prepare);
 }
 
 GameObject* WeaponObjectPool::Spawn(GameObject* original, Vector3 position, Quaternion rotation,
@@ -158,7 +185,9 @@ GameObject* WeaponObjectPool::Spawn(GameObject* original, Vector3 position, Quat
     std::string& key = keyScratch_;
     key.assign("object:").append(std::to_string(id.index)).append(":").append(std::to_string(id.generation));
     if (GameObject* go = Take(key, position, rotation, prepare)) return go;
-    return Adopt(Instantiate(original, position, rotation, Storage()), key, position, rotation, prepare);
+    GameObject* made = Instantiate(original, position, rotation, Storage());
+    MakeSpares(stock_[key], key, [&] { return Instantiate(original, position, rotation, Storage()); });
+    return Adopt(made, key, position, rotation, prepare);
 }
 
 void WeaponObjectPool::Return(GameObject* object) {
@@ -171,7 +200,7 @@ void WeaponObjectPool::Return(GameObject* object) {
     entry->returnAt_ = -1;
     if (!entry->inUse_) return;  // already back
     entry->inUse_ = false;
-    auto& list = idle_[entry->key_];
+    auto& list = stock_[entry->key_].idle;
     if (static_cast<int>(list.size()) >= maxPerTemplate) {
         Destroy(object);
         return;
@@ -195,17 +224,17 @@ void WeaponObjectPool::ReturnAfter(GameObject* object, float seconds) {
 
 int WeaponObjectPool::idleCount() const {
     int n = 0;
-    for (auto& [key, list] : idle_)
-        for (auto& r : list) n += r.Alive() ? 1 : 0;
+    for (auto& [key, stock] : stock_)
+        for (auto& r : stock.idle) n += r.Alive() ? 1 : 0;
     return n;
 }
 
 void WeaponObjectPool::OnDestroy() {
     // Idle objects waiting at the top of the scene go with the pool, as those under its holder do.
-    for (auto& [key, list] : idle_)
-        for (auto& r : list)
+    for (auto& [key, stock] : stock_)
+        for (auto& r : stock.idle)
             if (GameObject* go = r.Get(); go && !go->transform()->parent()) Destroy(go);
-    idle_.clear();
+    stock_.clear();
 }
 
 void WeaponObjectPool::Describe(TypeInfo<WeaponObjectPool>& t) {

@@ -20,7 +20,10 @@
 // WeaponPoolEntry, which is on the object before any of its components wake up, so they can find it
 // when they are created. Return switches the object off for reuse, where it is (a shot at the top of the
 // scene stays there, so handing it out again moves nothing in the hierarchy); ReturnAfter does it later
-// (scaled time). Without a pool, launchers create plain instances, and shots remove themselves.
+// (scaled time). A template that runs dry once many of it exist (a fight that builds up) gets a few spares
+// made beside the new object, waiting switched off, so the pool reaches the size the fight needs in a few
+// steps instead of one object at each new peak. Without a pool, launchers create plain instances, and
+// shots remove themselves.
 #include <functional>
 #include <memory>
 #include <string>
@@ -90,7 +93,7 @@ public:
 
     /// Idle objects waiting for reuse, over all templates.
     int idleCount() const;
-    /// Objects made so far (reused ones counted once).
+    /// Objects made so far (reused ones counted once, spares included).
     int createdCount() const { return created_; }
 
     void OnDestroy() override;
@@ -102,7 +105,17 @@ private:
                       const Prepare& prepare);
     Transform* Storage();
 
-    std::unordered_map<std::string, std::vector<Ref<GameObject>>> idle_;  // by template
+    // Objects of one template: those waiting for reuse, and how many were ever made.
+    struct Stock {
+        std::vector<Ref<GameObject>> idle;
+        int made = 0;
+    };
+    /// Spares to make beside a new object of a template of which `made` exist: none for the first few,
+    /// then a quarter of what exists.
+    static int SparesFor(int made);
+    void MakeSpares(Stock& stock, const std::string& key, const std::function<GameObject*()>& make);
+
+    std::unordered_map<std::string, Stock> stock_;  // by template
     std::string keyScratch_;   // the template key of the current Spawn, its storage kept between calls
     Ref<GameObject> storage_;  // inactive holder under which new objects are made
     int created_ = 0;

@@ -134,6 +134,50 @@ TEST_F(WeaponsTest, PoolReusesReturnedObjectsAndPreparesThemBeforeTheyWake) {
     EXPECT_EQ(pool->idleCount(), 1);
 }
 
+TEST_F(WeaponsTest, ATemplateInDemandGetsSparesThatWakeLikeNewShots) {
+    struct Case {
+        const char* what;
+        int maxPerTemplate;
+        int spares;  // made beside the ninth object
+    };
+    const Case cases[] = {
+        {"a quarter of what exists", 64, 2},
+        {"no more than the pool keeps idle", 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WeaponObjectPool* pool = MakePool();
+        pool->maxPerTemplate = c.maxPerTemplate;
+        GameObject* owner = engine.CreateObject("Owner");
+        const auto prepare = [&](GameObject& go) { go.GetComponent<ShotProbe>()->owner = owner; };
+        std::vector<GameObject*> out;
+        for (int i = 0; i < 8; ++i) out.push_back(pool->Spawn(shot, {}, Quaternion::identity(), prepare));
+        EXPECT_EQ(pool->createdCount(), 8) << "the first few are made one at a time";
+        EXPECT_EQ(pool->idleCount(), 0);
+
+        out.push_back(pool->Spawn(shot, {}, Quaternion::identity(), prepare));
+        EXPECT_EQ(pool->createdCount(), 9 + c.spares);
+        EXPECT_EQ(pool->idleCount(), c.spares) << "spares wait for the next shots";
+        for (int i = 0; i < c.spares; ++i) {
+            GameObject* spare = pool->Spawn(shot, {7, 0, 0}, Quaternion::identity(), prepare);
+            out.push_back(spare);
+            auto* probe = spare->GetComponent<ShotProbe>();
+            EXPECT_TRUE(spare->activeInHierarchy());
+            EXPECT_EQ(spare->transform()->parent(), nullptr);
+            EXPECT_TRUE(probe->entryAtAwake) << "a spare knows its pool when it wakes";
+            EXPECT_EQ(probe->enables, 1) << "and wakes only when handed out";
+            EXPECT_EQ(probe->ownerAtEnable.Get(), owner) << "prepared before it is enabled";
+            EXPECT_LT(Vector3::Distance(spare->transform()->position(), {7, 0, 0}), 1e-4f);
+        }
+        EXPECT_EQ(pool->createdCount(), 9 + c.spares) << "handing out spares makes nothing";
+        for (GameObject* go : out) pool->Return(go);
+        EXPECT_EQ(pool->idleCount(), std::min(9 + c.spares, c.maxPerTemplate));
+        engine.DestroyImmediate(pool->gameObject());
+        engine.DestroyImmediate(owner);
+        engine.RunFrames(1);
+    }
+}
+
 TEST_F(WeaponsTest, ReusedShotsStayWhereTheyAreInTheHierarchy) {
     WeaponObjectPool* pool = MakePool();
     GameObject* a = pool->Spawn(shot, {}, Quaternion::identity());
