@@ -1,7 +1,7 @@
 // Drawing benchmarks: one frame of the render test scene (a lit composite robot, sky, shapes, sparks,
 // a trail, a line and a UI with text) and one frame of the town level (GamePlay as the player meets it,
-// enemies coming; drawn plainly and batched), each drawn at 1280 × 720 through an offscreen OpenGL
-// context; and the CPU-only particle simulation. Reports draw calls and triangles per frame, and for the town the main
+// enemies coming; drawn plainly and batched, with the sun's shadows and without), each drawn at 1280 × 720
+// through an offscreen OpenGL context; and the CPU-only particle simulation. Reports draw calls and triangles per frame, and for the town the main
 // thread's CPU time spent drawing (submitting to the driver) and the CPU time of all threads per frame, llvmpipe's
 // drawing threads included.
 #include <benchmark/benchmark.h>
@@ -24,6 +24,7 @@
 #include "platform/packages/Register.h"
 #include "platform/render/Gl.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Quality.h"
 #include "platform/render/Register.h"
 #include "platform/render/RenderSubsystem.h"
 
@@ -70,6 +71,7 @@ void BM_DrawRenderTestScene(benchmark::State& state) {
         glFinish();  // the GPU's (llvmpipe's) work counts, not just the submission
     }
     state.counters["drawCalls"] = renderer->stats().drawCalls;
+    state.counters["shadowCalls"] = renderer->stats().shadowDrawCalls;
     state.counters["triangles"] = renderer->stats().triangles;
 }
 BENCHMARK(BM_DrawRenderTestScene)->Unit(benchmark::kMillisecond)->MinTime(2);
@@ -98,9 +100,13 @@ int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
 // The town level started as a returning player starts it (the intro already seen), three seconds in,
 // the first wave on its way; that frame drawn again and again. Argument 0 draws every part on its own
 // (the plain way), 1 merges static meshes and instances the rest; the batched run also compares its
-// picture with the plain one.
+// picture with the plain one. The second argument: 1 with the sun's shadows (the default setting), 0 without.
 void BM_DrawGamePlay(benchmark::State& state) {
     const bool batching = state.range(0) != 0;
+    struct KeepQuality {
+        render::RenderQuality before = render::CurrentRenderQuality();
+        ~KeepQuality() { render::CurrentRenderQuality() = before; }
+    } keep;
     const std::filesystem::path data = std::filesystem::temp_directory_path() / "mm-render-bench";
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
@@ -118,6 +124,7 @@ void BM_DrawGamePlay(benchmark::State& state) {
             return;
         }
         SetLogToStderr(false);
+        render::CurrentRenderQuality().shadows = state.range(1) != 0;  // after the game read the settings
         Engine& engine = game.engine();
         input::SetScreenSize(1280, 720);
         engine.RunFrames(180, 60);
@@ -139,6 +146,7 @@ void BM_DrawGamePlay(benchmark::State& state) {
         }
         const double processCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
         state.counters["drawCalls"] = renderer->stats().drawCalls;
+        state.counters["shadowCalls"] = renderer->stats().shadowDrawCalls;
         state.counters["triangles"] = renderer->stats().triangles;
         // The main thread's CPU time in the drawing step: gathering the meshes and talking to the driver.
         state.counters["drawCpuMs"] = frames ? drawCpu * 1000 / frames : 0;
@@ -157,7 +165,7 @@ void BM_DrawGamePlay(benchmark::State& state) {
     }
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_DrawGamePlay)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_DrawGamePlay)->Args({0, 1})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->MinTime(3);
 
 void BM_SimulateParticles(benchmark::State& state) {
     Engine engine;

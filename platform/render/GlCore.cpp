@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <map>
+#include <utility>
 #include <stdexcept>
 
 namespace mm::render {
@@ -11,6 +13,8 @@ namespace {
 // Attribute locations of the mesh shader's per-instance matrices (a mat4 takes four, a mat3 three).
 constexpr GLuint kModelAttrib = 3;
 constexpr GLuint kNormalAttrib = 7;
+// Side of the squares of ground the static casters are sorted into, metres.
+constexpr float kCasterSquare = 16;
 
 // Every mesh draw is instanced: a built-in shape with one model and normal matrix per instance, or merged
 // static geometry already in world space, drawn with identity matrices.
@@ -253,9 +257,10 @@ GlCore::GlCore() {
                      mesh_->Uniform("uShadowOn"),    mesh_->Uniform("uShadowMap"),   mesh_->Uniform("uShadowMatrix"),
                      mesh_->Uniform("uShadowTexel"), mesh_->Uniform("uShadowOffset")};
     glGenBuffers(1, &instanceVbo_);
-    for (size_t i = 0; i < meshes_.size(); ++i) {
-        const MeshData& data = BuiltinMesh(static_cast<PrimitiveType>(i));
-        GpuMesh& g = meshes_[i];
+    for (size_t i = 0; i < 2 * kPrimitiveShapes; ++i) {
+        const auto shape = static_cast<PrimitiveType>(i % kPrimitiveShapes);
+        const MeshData& data = i < kPrimitiveShapes ? BuiltinMesh(shape) : CoarseMesh(shape);
+        GpuMesh& g = i < kPrimitiveShapes ? meshes_[i] : coarse_[i - kPrimitiveShapes];
         UploadMesh(g, data.vertices, data.indices);
         // The instance columns come from the instance buffer, one step per instance; DrawInstances
         // points them at the group's first instance.
@@ -297,6 +302,7 @@ GlCore::GlCore() {
 
 GlCore::~GlCore() {
     for (GpuMesh& g : meshes_) FreeMesh(g);
+    for (GpuMesh& g : coarse_) FreeMesh(g);
     for (GpuMesh& g : static_) FreeMesh(g);
     if (staticAll_.vao) FreeMesh(staticAll_);
     glDeleteBuffers(1, &instanceVbo_);
@@ -316,9 +322,9 @@ void GlCore::UploadInstances(const std::vector<MeshBatcher::Instance>& instances
                  instances.data(), GL_STREAM_DRAW);
 }
 
-void GlCore::DrawInstances(PrimitiveType type, uint32_t first, uint32_t count, RenderStats& stats) {
+void GlCore::DrawInstances(PrimitiveType type, uint32_t first, uint32_t count, RenderStats& stats, bool coarse) {
     if (count == 0) return;
-    const GpuMesh& g = meshes_[static_cast<size_t>(type)];
+    const GpuMesh& g = (coarse ? coarse_ : meshes_)[static_cast<size_t>(type)];
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     constexpr GLsizei stride = sizeof(MeshBatcher::Instance);
@@ -334,7 +340,8 @@ void GlCore::DrawInstances(PrimitiveType type, uint32_t first, uint32_t count, R
     stats.triangles += g.count / 3 * static_cast<int>(count);
 }
 
-void GlCore::UploadStatic(const std::vector<MeshBatcher::StaticBatch>& batches, uint64_t version) {
+void GlCore::UploadStatic(const std::vector<MeshBatcher::StaticBatch>& batches, const MeshBatcher::StaticBatch& casters,
+                          uint64_t version) {
     if (version == staticVersion_ && batches.size() == static_.size()) return;
     staticVersion_ = version;
     while (static_.size() > batches.size()) {
@@ -343,14 +350,41 @@ void GlCore::UploadStatic(const std::vector<MeshBatcher::StaticBatch>& batches, 
     }
     static_.resize(batches.size());
     for (size_t i = 0; i < batches.size(); ++i) UploadMesh(static_[i], batches[i].vertices, batches[i].indices);
-    // Every batch in one mesh as well, for passes where the surface does not matter (the shadow map).
-    std::vector<MeshVertex> vertices;
-    std::vector<uint32_t> indices;
-    for (const MeshBatcher::StaticBatch& b : batches) {
-        const auto base = static_cast<uint32_t>(vertices.size());
-        vertices.insert(vertices.end(), b.vertices.begin(), b.vertices.end());
-        for (uint32_t i : b.indices) indices.push_back(base + i);
+    // The casters' triangles sorted into squares of the ground, so a pass can leave out the squares it
+    // does not see. Triangles wider than a square (the ground itself) form a group of their own.
+    std::map<std::pair<int, int>, std::vector<uint32_t>> squares;
+    std::vector<uint32_t> wide;
+    const std::vector<MeshVertex>& vertices = casters.vertices;
+    for (size_t t = 0; t + 2 < casters.indices.size(); t += 3) {
+        const Vector3 p[3] = {vertices[casters.indices[t]].position, vertices[casters.indices[t + 1]].position,
+                              vertices[casters.indices[t + 2]].position};
+        const float minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
+        const float minZ = std::min({p[0].z, p[1].z, p[2].z}), maxZ = std::max({p[0].z, p[1].z, p[2].z});
+        std::vector<uint32_t>& into =
+            maxX - minX > kCasterSquare || maxZ - minZ > kCasterSquare
+                ? wide
+                : squares[{static_cast<int>(std::floor((minX + maxX) * 0.5f / kCasterSquare)),
+                           static_cast<int>(std::floor((minZ + maxZ) * 0.5f / kCasterSquare))}];
+        into.insert(into.end(), casters.indices.begin() + static_cast<std::ptrdiff_t>(t),
+                    casters.indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
     }
+    std::vector<uint32_t> indices;
+    casterGroups_.clear();
+    auto group = [&](const std::vector<uint32_t>& list) {
+        if (list.empty()) return;
+        CasterGroup g;
+        g.first = static_cast<uint32_t>(indices.size());
+        g.count = static_cast<uint32_t>(list.size());
+        g.min = g.max = vertices[list[0]].position;
+        for (uint32_t i : list) {
+            g.min = Vector3::Min(g.min, vertices[i].position);
+            g.max = Vector3::Max(g.max, vertices[i].position);
+        }
+        indices.insert(indices.end(), list.begin(), list.end());
+        casterGroups_.push_back(g);
+    };
+    group(wide);
+    for (const auto& [square, list] : squares) group(list);
     UploadMesh(staticAll_, vertices, indices);
     glBindVertexArray(0);
 }
@@ -360,12 +394,40 @@ void GlCore::DrawStatic(size_t index, RenderStats& stats) {
     DrawWorldMesh(static_[index], stats);
 }
 
-void GlCore::DrawAllStatic(RenderStats& stats) {
-    DrawWorldMesh(staticAll_, stats);
+void GlCore::DrawStaticCasters(const Matrix4x4& viewProj, RenderStats& stats) {
+    // The groups whose bounds reach into the view volume, neighbours joined, in one call.
+    multiCounts_.clear();
+    multiOffsets_.clear();
+    int triangles = 0;
+    for (const CasterGroup& g : casterGroups_) {
+        Vector3 lo{2, 2, 2}, hi{-2, -2, -2};
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector3 p = viewProj.MultiplyPoint(
+                {corner & 1 ? g.max.x : g.min.x, corner & 2 ? g.max.y : g.min.y, corner & 4 ? g.max.z : g.min.z});
+            lo = Vector3::Min(lo, p);
+            hi = Vector3::Max(hi, p);
+        }
+        if (hi.x < -1 || lo.x > 1 || hi.y < -1 || lo.y > 1 || hi.z < -1 || lo.z > 1) continue;
+        const auto offset = static_cast<size_t>(g.first) * sizeof(uint32_t);
+        if (!multiCounts_.empty() && reinterpret_cast<size_t>(multiOffsets_.back()) +
+                                             static_cast<size_t>(multiCounts_.back()) * sizeof(uint32_t) ==
+                                         offset) {
+            multiCounts_.back() += static_cast<GLsizei>(g.count);
+        } else {
+            multiCounts_.push_back(static_cast<GLsizei>(g.count));
+            multiOffsets_.push_back(reinterpret_cast<const void*>(offset));
+        }
+        triangles += static_cast<int>(g.count / 3);
+    }
+    if (multiCounts_.empty()) return;
+    BindWorldMesh(staticAll_);
+    glMultiDrawElements(GL_TRIANGLES, multiCounts_.data(), GL_UNSIGNED_INT, multiOffsets_.data(),
+                        static_cast<GLsizei>(multiCounts_.size()));
+    ++stats.drawCalls;
+    stats.triangles += triangles;
 }
 
-void GlCore::DrawWorldMesh(const GpuMesh& g, RenderStats& stats) {
-    if (g.count == 0) return;
+void GlCore::BindWorldMesh(const GpuMesh& g) {
     // The instance attributes are off in these arrays: they read these constants, identity matrices.
     glBindVertexArray(g.vao);
     for (GLuint c = 0; c < 4; ++c)
@@ -373,6 +435,11 @@ void GlCore::DrawWorldMesh(const GpuMesh& g, RenderStats& stats) {
                          c == 3 ? 1.0f : 0.0f);
     for (GLuint c = 0; c < 3; ++c)
         glVertexAttrib3f(kNormalAttrib + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f);
+}
+
+void GlCore::DrawWorldMesh(const GpuMesh& g, RenderStats& stats) {
+    if (g.count == 0) return;
+    BindWorldMesh(g);
     glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
     ++stats.drawCalls;
     stats.triangles += g.count / 3;

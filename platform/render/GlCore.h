@@ -77,14 +77,17 @@ public:
     /// Puts this frame's mesh instances on the GPU (one buffer for every group of the frame).
     void UploadInstances(const std::vector<MeshBatcher::Instance>& instances);
     /// Draws instances [first, first + count) of the uploaded ones as a built-in shape, with the mesh
-    /// program and surface uniforms that are set.
-    void DrawInstances(PrimitiveType type, uint32_t first, uint32_t count, RenderStats& stats);
-    /// Takes the static batches to the GPU when their version differs from the one there.
-    void UploadStatic(const std::vector<MeshBatcher::StaticBatch>& batches, uint64_t version);
+    /// program and surface uniforms that are set; `coarse`: its round parts with fewer sides (shadows).
+    void DrawInstances(PrimitiveType type, uint32_t first, uint32_t count, RenderStats& stats, bool coarse = false);
+    /// Takes the static batches and their shadow casters to the GPU when their version differs from the
+    /// one there.
+    void UploadStatic(const std::vector<MeshBatcher::StaticBatch>& batches, const MeshBatcher::StaticBatch& casters,
+                      uint64_t version);
     /// Draws static batch `index` (world-space geometry) with the mesh program and surface uniforms set.
     void DrawStatic(size_t index, RenderStats& stats);
-    /// Draws every static batch in one call, whatever their surfaces (for depth-only passes).
-    void DrawAllStatic(RenderStats& stats);
+    /// Draws, in one call whatever their surfaces (for depth-only passes), the static geometry near enough
+    /// to the view volume of this orthographic matrix (world → clip space) to be in it.
+    void DrawStaticCasters(const Matrix4x4& viewProj, RenderStats& stats);
     /// Draws the sky's full-screen triangle.
     void DrawFullScreen(RenderStats& stats);
 
@@ -123,15 +126,25 @@ private:
     static GLuint MakeTexture(int w, int h, const uint8_t* rgba, bool bilinear, bool repeat);
     static void UploadMesh(GpuMesh& g, const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>& indices);
     static void FreeMesh(GpuMesh& g);
+    static void BindWorldMesh(const GpuMesh& g);
     void DrawWorldMesh(const GpuMesh& g, RenderStats& stats);
+    // Static triangles of one square of ground (or every wide one): a range of staticAll_'s indices.
+    struct CasterGroup {
+        Vector3 min, max;  // bounds, world space
+        uint32_t first = 0, count = 0;
+    };
 
     std::unique_ptr<ShaderProgram> mesh_, depth_, sky_, sprite_;
     GLint depthViewProj_ = -1;
     MeshUniforms meshUniforms_{};
     std::array<GpuMesh, kPrimitiveShapes> meshes_{};
+    std::array<GpuMesh, kPrimitiveShapes> coarse_{};  // the same shapes cut more coarsely
     GLuint instanceVbo_ = 0;
     std::vector<GpuMesh> static_;
-    GpuMesh staticAll_;  // every static batch in one mesh
+    GpuMesh staticAll_;  // the static shadow casters, grouped by square of ground
+    std::vector<CasterGroup> casterGroups_;
+    std::vector<GLsizei> multiCounts_;  // scratch lists of one DrawStaticCasters
+    std::vector<const void*> multiOffsets_;
     uint64_t staticVersion_ = 0;
     GLuint emptyVao_ = 0;
     GLuint batchVao_ = 0, batchVbo_ = 0;

@@ -114,7 +114,7 @@ void GlRenderer::DrawFrame(int width, int height) {
         UiEvents::GraphicsInDrawOrder(uiGraphics_);
         batcher_.Gather(Engine::Current(), batching_);
         core_.UploadInstances(batcher_.instances());
-        core_.UploadStatic(batcher_.staticBatches(), batcher_.staticVersion());
+        core_.UploadStatic(batcher_.staticBatches(), batcher_.staticCasters(), batcher_.staticVersion());
         const float aspect = static_cast<float>(width) / static_cast<float>(height);
         if (quality.shadows) DrawShadowMap(aspect);
         glBindFramebuffer(GL_FRAMEBUFFER, view.fbo);
@@ -204,12 +204,12 @@ void GlRenderer::DrawShadowMap(float aspect) {
     glUniformMatrix4fv(core_.depthViewProj(), 1, GL_FALSE, shadowBox_.worldToMap.m);
     const int before = stats_.drawCalls;
     if (batching_) {
-        core_.DrawAllStatic(stats_);
+        core_.DrawStaticCasters(shadowBox_.worldToMap, stats_);
         for (const MeshBatcher::ShapeRange& r : batcher_.opaqueShapes())
-            core_.DrawInstances(r.shape, r.first, r.count, stats_);
+            core_.DrawInstances(r.shape, r.first, r.count, stats_, true);
     } else {
         for (const MeshBatcher::Group& g : batcher_.orderedGroups())
-            if (!g.key.transparent) core_.DrawInstances(g.shape, g.first, g.count, stats_);
+            if (!g.key.transparent) core_.DrawInstances(g.shape, g.first, g.count, stats_, true);
     }
     stats_.shadowDrawCalls = stats_.drawCalls - before;
     glDisable(GL_POLYGON_OFFSET_FILL);

@@ -31,5 +31,7 @@ struct MeshData {
 
 /// The shape's triangles (built once, then shared).
 const MeshData& BuiltinMesh(PrimitiveType type);
+/// The same shape with round parts cut into fewer sides (within the fine shape), for shadows.
+const MeshData& CoarseMesh(PrimitiveType type);
 
 }  // namespace mm

@@ -199,6 +199,8 @@ void MeshBatcher::RebuildStatic() {
     staticDirty_ = false;
     ++staticVersion_;
     batches_.clear();
+    casters_.vertices.clear();
+    casters_.indices.clear();
     memberIndex_.clear();
     auto append = [&](PrimitiveType shape, const Matrix4x4& world, const Material* material) {
         std::shared_ptr<Texture> texture;
@@ -213,6 +215,11 @@ void MeshBatcher::RebuildStatic() {
         for (const MeshVertex& v : mesh.vertices)
             batch->vertices.push_back({world.MultiplyPoint3x4(v.position), normal.MultiplyVector(v.normal), v.uv});
         for (uint32_t i : mesh.indices) batch->indices.push_back(base + i);
+        const MeshData& coarse = CoarseMesh(shape);
+        const auto casterBase = static_cast<uint32_t>(casters_.vertices.size());
+        for (const MeshVertex& v : coarse.vertices)
+            casters_.vertices.push_back({world.MultiplyPoint3x4(v.position), {}, {}});
+        for (uint32_t i : coarse.indices) casters_.indices.push_back(casterBase + i);
     };
     for (size_t i = 0; i < members_.size(); ++i) {
         Member& m = members_[i];

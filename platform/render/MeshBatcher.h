@@ -77,6 +77,8 @@ public:
 
     /// Static geometry, one batch per surface.
     const std::vector<StaticBatch>& staticBatches() const { return batches_; }
+    /// Every static part in one triangle list, world space, round shapes cut coarsely: the shadow casters.
+    const StaticBatch& staticCasters() const { return casters_; }
     /// Bumped each time the static batches are rebuilt (their GPU copy follows it).
     uint64_t staticVersion() const { return staticVersion_; }
     /// Renderers merged into the static batches now.
@@ -127,6 +129,7 @@ private:
     void AddInstance(PrimitiveType shape, const Matrix4x4& world, const Material* m, bool grouped);
 
     std::vector<StaticBatch> batches_;
+    StaticBatch casters_;
     uint64_t staticVersion_ = 0;
     std::vector<Member> members_;
     std::unordered_map<uint64_t, size_t> memberIndex_;  // renderer id -> index into members_

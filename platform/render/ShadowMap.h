@@ -9,7 +9,7 @@ namespace mm::render {
 
 /// Size and reach of the shadow map.
 struct ShadowSettings {
-    int mapSize = 2048;        ///< texels along each side of the map
+    int mapSize = 1024;        ///< texels along each side of the map
     float distance = 45;       ///< metres in front of the camera that get shadows
     float behindCamera = 4;    ///< metres behind the camera still covered (casters near it, its own robot)
     float towardsLight = 120;  ///< metres beyond the box, towards the sun, where casters are still drawn

@@ -106,7 +106,7 @@ TEST_F(GlQualityTest, RenderScaleAndMultisamplingSoftenTheSceneButNotTheUi) {
 }
 
 TEST(ShadowBoxTest, TheBoxCoversTheViewAndMovesInWholeTexels) {
-    const render::ShadowSettings settings;  // 2048 texels over the first 45 m
+    const render::ShadowSettings settings;  // the default map over the first 45 m
     const Vector3 sun = (Quaternion::Euler(50, -35, 0) * Vector3::forward()).normalized();
     auto toMap = [](const render::ShadowBox& b, Vector3 p) { return b.worldToMap.MultiplyPoint(p); };
     const Vector3 at{10, 1.7f, -20};
