@@ -346,8 +346,10 @@ ScriptRunner::Step ScriptRunner::Execute(const Command& c) {
             std::string why;
             if (!ResolveTarget(a[0], a[1], t, &why)) return Fail(why);
             const FieldDesc* field = t.type->FindField(a[2]);
-            if (!field) return Fail(t.type->name + " has no field " + a[2]);
-            const Json value = field->write(t.self, WriteContext{});
+            // "enabled" is every behaviour's switch, as in content, where the type has no field of that name.
+            const auto* behaviour = dynamic_cast<const Behaviour*>(t.who);
+            if (!field && !(a[2] == "enabled" && behaviour)) return Fail(t.type->name + " has no field " + a[2]);
+            const Json value = field ? field->write(t.self, WriteContext{}) : Json(behaviour->enabled());
             if (FieldMatches(value, a[3])) return Step::Done;
             return Fail("expected " + t.label + "." + a[2] + " = " + a[3] + ", found " + Render(value));
         }

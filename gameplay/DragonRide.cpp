@@ -9,6 +9,7 @@
 #include "platform/input/TouchButton.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/ui/Button.h"
+#include "player/PlayerController.h"
 #include "player/ThirdPersonCharacter.h"
 #include "player/ThirdPersonUserControl.h"
 
@@ -16,10 +17,12 @@ using namespace mm;
 
 namespace {
 
-/// The robot's walking parts: its input and its motor, off while it sits in the saddle.
+/// The robot's walking and fighting parts: its input, its motor and its attacks, off while it sits in
+/// the saddle, so the attack key does not make it punch from the dragon's back.
 void SetWalking(GameObject& robot, bool on) {
     if (auto* control = robot.GetComponent<ThirdPersonUserControl>()) control->SetEnabled(on);
     if (auto* motor = robot.GetComponent<ThirdPersonCharacter>()) motor->SetEnabled(on);
+    if (auto* fighter = robot.GetComponent<PlayerController>()) fighter->SetEnabled(on);
     if (auto* body = robot.GetComponent<Rigidbody>()) {
         body->SetVelocity(Vector3::zero());
         body->SetIsKinematic(!on);
@@ -27,6 +30,8 @@ void SetWalking(GameObject& robot, bool on) {
     if (auto* animator = robot.GetComponent<Animator>()) {
         animator->SetFloat("Forward", 0.0f);
         animator->SetFloat("Turn", 0.0f);
+        animator->SetBool("Melee", false);
+        animator->SetBool("Sword", false);
     }
 }
 
