@@ -210,6 +210,14 @@ void NavigationSubsystem::SyncObstacles() {
             continue;
         }
         const uint64_t version = o->transform()->version();
+        const bool sameSettings = e.kind == static_cast<int>(o->shape) && e.center == o->center &&
+                                  e.size == o->size && e.radius == o->radius && e.height == o->height;
+        if (e.ref && version == e.version && sameSettings) continue;
+        e.kind = static_cast<int>(o->shape);
+        e.center = o->center;
+        e.size = o->size;
+        e.radius = o->radius;
+        e.height = o->height;
         float shape[6];
         float yaw = 0;
         ObstacleShape(*o, shape, yaw);

@@ -85,6 +85,11 @@ private:
         unsigned int ref = 0;          // tile-cache obstacle, 0 when none
         uint64_t version = 0;          // transform version it was cut with
         float shape[6] = {0, 0, 0, 0, 0, 0};
+        // The obstacle's own settings it was cut with: with these and the transform unchanged, the
+        // world shape is too and is not worked out again.
+        int kind = -1;
+        Vector3 center, size;
+        float radius = 0, height = 0;
     };
     void SyncObstacles();
     void RemoveFromCrowd(AgentEntry& entry);

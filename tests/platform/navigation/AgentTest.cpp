@@ -102,6 +102,14 @@ TEST_F(AgentTest, ObstacleSwitchedOnAndOffChangesTheWay) {
     engine.RunFrames(1);
     EXPECT_FALSE(NavMesh::SamplePosition({3, 0, 5.2f}, 0.4f).has_value());
     EXPECT_TRUE(NavMesh::SamplePosition({-3, 0, 5.2f}, 0.4f).has_value());
+    // Its own settings changed while it stands still re-cut it too: shorter, it frees the far end.
+    o->transform()->SetEulerAngles({0, 0, 0});
+    engine.RunFrames(1);
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 6}, 0.4f).has_value());
+    o->size = {1, 3, 4};
+    engine.RunFrames(1);
+    EXPECT_TRUE(NavMesh::SamplePosition({0, 0, 6}, 0.4f).has_value());
+    EXPECT_FALSE(NavMesh::SamplePosition({0, 0, 0}, 0.4f).has_value());
     // Destroyed: the ground is back.
     engine.DestroyImmediate(o->gameObject());
     engine.RunFrames(1);
