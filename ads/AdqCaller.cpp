@@ -128,8 +128,7 @@ const Adq::Scenes* AdqCaller::SequenceAt(int index, const char* operation) const
         // A configuration error, but the ad layer speaks only when its log is on.
         if (_handler->showLog)
             mm::LogError(std::string("AdqCaller.") + operation + ": sequence index " + std::to_string(index) +
-                         " is outside the ad configuration, which has " + std::to_string(scenes.size()) +
-                         " sequences");
+                         " is outside the ad configuration, which has " + std::to_string(scenes.size()) + " sequences");
         return nullptr;
     }
     return &scenes[static_cast<size_t>(index)];

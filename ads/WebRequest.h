@@ -106,8 +106,8 @@ private:
     bool PollTap() const;
 
     std::shared_ptr<State> state_;
-    int index_ = 0;                 // the request's place among the run's requests
-    mutable bool reported_ = false; // the tap has seen it done
+    int index_ = 0;                  // the request's place among the run's requests
+    mutable bool reported_ = false;  // the tap has seen it done
     static inline ReplyTap* tap_ = nullptr;
     static inline int requests_ = 0;
 };

@@ -40,11 +40,13 @@ constexpr double kClickPause = 0.6;
 // Seconds the bot looks at a result screen before leaving it.
 constexpr double kResultPause = 2.5;
 // Melee reach and the band in which shooting mode is worth it, in metres.
-constexpr float kMeleeReach = 1.4f;   // walk in this close: fists reach about a metre
+constexpr float kMeleeReach = 1.4f;  // walk in this close: fists reach about a metre
 constexpr float kShootNear = 8.0f;
 constexpr float kShootFar = 35.0f;
 
-double Now() { return Time::unscaledTime(); }
+double Now() {
+    return Time::unscaledTime();
+}
 
 GameObject* Active(const std::string& path) {
     GameObject* go = Engine::Current().FindByPath(path, false);
@@ -89,7 +91,9 @@ void ToggleShooting(PlayerController& controller) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(uint64_t seed) { random_.Seed(seed ^ 0x6175746f706c6179ull); }
+AutoPlayer::AutoPlayer(uint64_t seed) {
+    random_.Seed(seed ^ 0x6175746f706c6179ull);
+}
 
 bool AutoPlayer::Ready(double seconds) {
     if (Now() < nextActionAt_) return false;
@@ -206,14 +210,15 @@ bool AutoPlayer::LevelEnded() {
         std::ostringstream summary;
         summary << kModeNames[m] << " level " << level_ << ": " << (won ? "won" : "lost") << " after "
                 << static_cast<int>(Now() - sceneSince_) << " s, " << killed_.size() << " kills, score "
-                << std::max(levelScore_, session.currentScore) << ", " << session.coinsCount << " coins picked up; screens:";
+                << std::max(levelScore_, session.currentScore) << ", " << session.coinsCount
+                << " coins picked up; screens:";
         for (size_t i = 0; i < screens_.size(); ++i) summary << (i ? " > " : " ") << screens_[i];
         levelLines_.push_back(summary.str());
         screens_.clear();
     }
     if (Now() - resultAt_ >= kResultPause && Ready(kClickPause)) {
-        for (const char* menu : {"Canvas/LevelComplete/MenuButton", "Canvas/FinalComplete/MenuButton",
-                                 "Canvas/LevelFailed/MenuButton"})
+        for (const char* menu :
+             {"Canvas/LevelComplete/MenuButton", "Canvas/FinalComplete/MenuButton", "Canvas/LevelFailed/MenuButton"})
             if (Click(menu)) break;
     }
     return true;
@@ -250,9 +255,9 @@ void AutoPlayer::OnLevel() {
         nextKillCountAt_ = Time::time() + 0.5;
     }
     // Tutorial messages and help panels wait for a click.
-    for (const char* prompt : {"Canvas/TutorialPanel/Message1/ContinueButton",
-                               "Canvas/TutorialPanel/Message2/ContinueButton", "Canvas/HelpScreen/CloseButton",
-                               "Canvas/TutorialScreen/CloseButton"}) {
+    for (const char* prompt :
+         {"Canvas/TutorialPanel/Message1/ContinueButton", "Canvas/TutorialPanel/Message2/ContinueButton",
+          "Canvas/HelpScreen/CloseButton", "Canvas/TutorialScreen/CloseButton"}) {
         if (Active(prompt)) {
             if (Ready(kClickPause)) Click(prompt);
             return;
@@ -300,7 +305,8 @@ Choice NearestEnemy(Vector3 at) {
             if (d < slot.distance) slot = {enemy, d};
         }
     }
-    if (!best.target || (traffic.target && traffic.distance < 25 && traffic.distance < best.distance)) return traffic.target ? traffic : best;
+    if (!best.target || (traffic.target && traffic.distance < 25 && traffic.distance < best.distance))
+        return traffic.target ? traffic : best;
     return best;
 }
 
@@ -311,8 +317,9 @@ Vector2 AimError(Vector3 from, Vector3 forward, Vector3 to) {
     const float yaw = flatWant.sqrMagnitude() > 1e-6f && flatNow.sqrMagnitude() > 1e-6f
                           ? Vector3::SignedAngle(flatNow, flatWant, Vector3::up())
                           : 0.0f;
-    const float pitch = (Mathf::Asin(std::clamp(want.y, -1.0f, 1.0f)) - Mathf::Asin(std::clamp(forward.y, -1.0f, 1.0f))) *
-                        Mathf::Rad2Deg;
+    const float pitch =
+        (Mathf::Asin(std::clamp(want.y, -1.0f, 1.0f)) - Mathf::Asin(std::clamp(forward.y, -1.0f, 1.0f))) *
+        Mathf::Rad2Deg;
     return {yaw, pitch};
 }
 
@@ -357,7 +364,8 @@ void AutoPlayer::Fight(GameObject& form, Form kind) {
     Vector3 forward = form.transform()->forward();
     forward.y = 0;
     float angle = 0;
-    if (to.sqrMagnitude() > 1e-6f && forward.sqrMagnitude() > 1e-6f) angle = Vector3::SignedAngle(forward, to, Vector3::up());
+    if (to.sqrMagnitude() > 1e-6f && forward.sqrMagnitude() > 1e-6f)
+        angle = Vector3::SignedAngle(forward, to, Vector3::up());
     const float steer = std::clamp(angle / 45.0f, -1.0f, 1.0f);
     // Punches only land on enemies on foot; vehicles are shot.
     const bool onFoot = target->CompareTag("Enemy");
@@ -396,7 +404,8 @@ void AutoPlayer::Fight(GameObject& form, Form kind) {
         HoldButton("FireBullets", false);
         return;
     }
-    if (controller && kind == Form::Robot && best < kShootFar && (!onFoot || best > kShootNear) && now >= nextShootingAt_) {
+    if (controller && kind == Form::Robot && best < kShootFar && (!onFoot || best > kShootNear) &&
+        now >= nextShootingAt_) {
         ReleaseControls();
         ToggleShooting(*controller);
         shootingUntil_ = now + (onFoot ? 4 + random_.Range(0.0f, 3.0f) : 12);
@@ -442,7 +451,9 @@ void AutoPlayer::SwitchForms(Form kind) {
     // The robot picks one of its two buttons; the car and the animal go back with the one they show.
     GameObject* car = switcher->TransformBtn1.Get();
     GameObject* animal = switcher->TransformBtn2.Get();
-    GameObject* button = kind == Form::Car ? car : kind == Form::Animal ? animal : (random_.Range(0, 2) == 0 ? car : animal);
+    GameObject* button = kind == Form::Car      ? car
+                         : kind == Form::Animal ? animal
+                                                : (random_.Range(0, 2) == 0 ? car : animal);
     Button* b = button && button->activeInHierarchy() ? button->GetComponent<Button>() : nullptr;
     if (!b || !b->IsClickable()) return;
     ReleaseControls();
@@ -462,8 +473,8 @@ void AutoPlayer::ReleaseControls() {
 std::string AutoPlayer::Report() const {
     std::ostringstream out;
     const int coins = SaveData::Instance ? SaveData::Instance->Coins : 0;
-    out << "autoplay: " << played() << " levels played, " << won_ << " won, " << lost_ << " lost, "
-        << coins << " coins (" << earned_ << " earned, " << spent_ << " spent)";
+    out << "autoplay: " << played() << " levels played, " << won_ << " won, " << lost_ << " lost, " << coins
+        << " coins (" << earned_ << " earned, " << spent_ << " spent)";
     for (int m = 0; m < 4; ++m)
         out << "\n  " << kModeNames[m] << ": " << wonByMode_[m] << " won, " << lostByMode_[m] << " lost";
     for (const std::string& line : levelLines_) out << "\n  " << line;

@@ -55,22 +55,22 @@ private:
     bool Ready(double seconds);
 
     Random random_;
-    double nextActionAt_ = 0;     // unscaled time of the next menu click
-    std::string scene_;           // scene of the last call
-    double sceneSince_ = 0;       // unscaled time the scene became active
-    int mode_ = -1;               // mode being played (0 survival .. 3 war), -1 before the first
-    int level_ = 0;               // level being played
-    bool pickedMode_ = false;     // level selection: the mode button was pressed
-    bool pickedLevel_ = false;    // level selection: a level was picked (robot selection loads)
-    bool pickedRobot_ = false;    // robot selection: the play button was pressed
-    bool pickedSky_ = false;      // robot selection: a sky was picked (the level loads)
-    bool resultSeen_ = false;     // the level's result screen has been counted
-    double resultAt_ = 0;         // unscaled time it was first seen
-    double nextSwitchAt_ = 0;     // scaled level time of the next form switch
-    double shootingUntil_ = 0;    // scaled level time shooting mode ends
-    double nextShootingAt_ = 0;   // scaled level time shooting mode may start again
-    double nextFireAt_ = 0;       // scaled level time the next shot or breath may go
-    double nextStatusAt_ = 0;     // scaled level time of the next status line (debug log)
+    double nextActionAt_ = 0;    // unscaled time of the next menu click
+    std::string scene_;          // scene of the last call
+    double sceneSince_ = 0;      // unscaled time the scene became active
+    int mode_ = -1;              // mode being played (0 survival .. 3 war), -1 before the first
+    int level_ = 0;              // level being played
+    bool pickedMode_ = false;    // level selection: the mode button was pressed
+    bool pickedLevel_ = false;   // level selection: a level was picked (robot selection loads)
+    bool pickedRobot_ = false;   // robot selection: the play button was pressed
+    bool pickedSky_ = false;     // robot selection: a sky was picked (the level loads)
+    bool resultSeen_ = false;    // the level's result screen has been counted
+    double resultAt_ = 0;        // unscaled time it was first seen
+    double nextSwitchAt_ = 0;    // scaled level time of the next form switch
+    double shootingUntil_ = 0;   // scaled level time shooting mode ends
+    double nextShootingAt_ = 0;  // scaled level time shooting mode may start again
+    double nextFireAt_ = 0;      // scaled level time the next shot or breath may go
+    double nextStatusAt_ = 0;    // scaled level time of the next status line (debug log)
     int won_ = 0;
     int lost_ = 0;
     int lastCoins_ = -1;  // the balance last seen; each change counts as earned or spent
@@ -78,13 +78,13 @@ private:
     int spent_ = 0;
     std::array<int, 4> wonByMode_{};
     std::array<int, 4> lostByMode_{};
-    std::vector<std::string> screens_;        // screens passed since the last level ended
-    std::unordered_set<uint64_t> killed_;     // enemies of this level seen dead (object ids)
-    double nextKillCountAt_ = 0;              // scaled level time of the next look for the dead
-    int levelScore_ = 0;                      // highest score of this level (a done target resets it)
-    std::vector<std::string> levelLines_;     // one summary line per level ended
-    int largestWave_ = 0;  // most enemies one wave of the spawner created
-    int mostAlive_ = 0;    // most enemies of the waves (not traffic, not buildings) alive at once
+    std::vector<std::string> screens_;     // screens passed since the last level ended
+    std::unordered_set<uint64_t> killed_;  // enemies of this level seen dead (object ids)
+    double nextKillCountAt_ = 0;           // scaled level time of the next look for the dead
+    int levelScore_ = 0;                   // highest score of this level (a done target resets it)
+    std::vector<std::string> levelLines_;  // one summary line per level ended
+    int largestWave_ = 0;                  // most enemies one wave of the spawner created
+    int mostAlive_ = 0;                    // most enemies of the waves (not traffic, not buildings) alive at once
 };
 
 }  // namespace mm::app

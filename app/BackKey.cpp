@@ -55,10 +55,11 @@ void GoBack() {
     const std::string scene = SceneManager::GetActiveScene().name;
     if (scene == "GamePlay") {
         if (Shown("Canvas/LevelComplete") || Shown("Canvas/FinalComplete") || Shown("Canvas/LevelFailed")) return;
-        PressFirst({"Canvas/SettingsPanel/CloseButton", "Canvas/HelpScreen/CloseButton", "Canvas/GameExit/NoButton", "Canvas/TutorialScreen/CloseButton",
-                    "Canvas/PauseMenu/ResumeButton", "Canvas/PauseButton"});
+        PressFirst({"Canvas/SettingsPanel/CloseButton", "Canvas/HelpScreen/CloseButton", "Canvas/GameExit/NoButton",
+                    "Canvas/TutorialScreen/CloseButton", "Canvas/PauseMenu/ResumeButton", "Canvas/PauseButton"});
     } else if (scene == "MainMenu") {
-        if (PressFirst({"Canvas/SettingsPanel/CloseButton", "Canvas/HelpScreen/CloseButton", "Canvas/StorePanel/CloseButton", "Canvas/OfferPanel/CloseButton",
+        if (PressFirst({"Canvas/SettingsPanel/CloseButton", "Canvas/HelpScreen/CloseButton",
+                        "Canvas/StorePanel/CloseButton", "Canvas/OfferPanel/CloseButton",
                         "Canvas/ExitDialogue/NoButton"}))
             return;
         if (GameObject* dialog = Engine::Current().FindByPath("Canvas/ExitDialogue", true)) dialog->SetActive(true);

@@ -197,7 +197,8 @@ std::string OptionsHelp() {
     constexpr size_t kColumn = 24;
     std::string out;
     for (const OptionRow& option : kOptions) {
-        std::string head = std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : std::string());
+        std::string head =
+            std::string("  ") + option.name + (option.value ? std::string(" ") + option.value : std::string());
         head += head.size() < kColumn ? std::string(kColumn - head.size(), ' ') : std::string(" ");
         out += head;
         for (const char* c = option.help; *c; ++c) {
@@ -224,7 +225,8 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
             }
         }
         const OptionRow* option = FindOption(name);
-        if (!option) return bad(name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument '" + name + "'");
+        if (!option)
+            return bad(name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected argument '" + name + "'");
         if (!option->value) {
             if (inlineValue) return bad(name + " takes no value");
             o.*(option->flag) = true;

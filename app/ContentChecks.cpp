@@ -26,8 +26,10 @@ void CheckConfig(const std::string& relPath, Loader load, std::vector<std::strin
 // The object a reference in a scene file names: its last path part, or the object carrying a local id.
 std::string ReferencedName(const Json& ref, const Json& objects) {
     std::string path;
-    if (ref.is_string()) path = ref.get<std::string>();
-    else if (ref.is_object() && ref.contains("path") && ref["path"].is_string()) path = ref["path"].get<std::string>();
+    if (ref.is_string())
+        path = ref.get<std::string>();
+    else if (ref.is_object() && ref.contains("path") && ref["path"].is_string())
+        path = ref["path"].get<std::string>();
     if (path.empty() || path[0] != '#') return path.substr(path.find_last_of('/') + 1);
 
     const std::string id = path.substr(1);
@@ -73,8 +75,8 @@ void CheckLevelButtons(const BuildEntry& scene, std::vector<std::string>& errors
                     for (size_t b = 0; b < buttons.size(); ++b) {
                         const std::string name = ReferencedName(buttons[b], objects);
                         if (!menus::ParseLevelNumber(name))
-                            errors.push_back(scene.path + ":" + here + "/components/" + std::to_string(k) + "/levelButtons/" +
-                                             std::to_string(b) + ": level button \"" + name +
+                            errors.push_back(scene.path + ":" + here + "/components/" + std::to_string(k) +
+                                             "/levelButtons/" + std::to_string(b) + ": level button \"" + name +
                                              "\" is not a decimal level number");
                     }
                 }
@@ -89,9 +91,12 @@ void CheckLevelButtons(const BuildEntry& scene, std::vector<std::string>& errors
 
 std::vector<std::string> CheckGameContent() {
     std::vector<std::string> errors;
-    CheckConfig("config/physics.json", [](auto f, auto n) { PhysicsSettings::LoadFile(f, n); }, errors);
-    CheckConfig("config/navigation.json", [](auto f, auto n) { NavigationConfig::LoadFile(f, n); }, errors);
-    CheckConfig("config/input.json", [](auto f, auto n) { InputConfig::LoadFile(f, n); }, errors);
+    CheckConfig(
+        "config/physics.json", [](auto f, auto n) { PhysicsSettings::LoadFile(f, n); }, errors);
+    CheckConfig(
+        "config/navigation.json", [](auto f, auto n) { NavigationConfig::LoadFile(f, n); }, errors);
+    CheckConfig(
+        "config/input.json", [](auto f, auto n) { InputConfig::LoadFile(f, n); }, errors);
     try {
         for (const BuildEntry& scene : LoadBuildList()) CheckLevelButtons(scene, errors);
     } catch (const ContentError&) {

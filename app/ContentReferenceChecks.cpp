@@ -120,7 +120,9 @@ void MapEntry(const Json& j, GameObject* go, const std::string& file, const std:
                 const std::string at = o.value("path", std::string());
                 Transform* t = at.empty() ? go->transform() : go->transform()->Find(at);
                 Component* c = t ? t->gameObject()->GetComponent(o.value("component", std::string())) : nullptr;
-                if (c) out.overrides[{c, o.value("field", std::string())}] = {file, path + "/overrides/" + std::to_string(i) + "/value"};
+                if (c)
+                    out.overrides[{c, o.value("field", std::string())}] = {
+                        file, path + "/overrides/" + std::to_string(i) + "/value"};
             }
         }
     } else if (j.contains("components") && j["components"].is_array()) {
@@ -152,7 +154,7 @@ void MapEntry(const Json& j, GameObject* go, const std::string& file, const std:
 struct FieldRef {
     std::string path;  // inside the field's value ("" for the field itself, "/2" for a list entry)
     GameObject* go;
-    Component* comp;   // null for a reference to an object
+    Component* comp;  // null for a reference to an object
 };
 
 struct FieldValue {
@@ -160,7 +162,9 @@ struct FieldValue {
     std::vector<FieldRef> refs;
 };
 
-constexpr const char* kRefMarker = "\x1f" "ref:";
+constexpr const char* kRefMarker =
+    "\x1f"
+    "ref:";
 
 void FindMarkers(const Json& j, const std::string& at, const std::vector<std::pair<GameObject*, Component*>>& found,
                  std::vector<FieldRef>& out) {
@@ -229,7 +233,8 @@ Span VerticalSpan(const Collider& c) {
     if (auto* box = dynamic_cast<const BoxCollider*>(&c)) {
         const Vector3 h = box->size() * 0.5f;
         for (int corner = 0; corner < 8; ++corner) {
-            const Vector3 p = box->center() + Vector3{corner & 1 ? h.x : -h.x, corner & 2 ? h.y : -h.y, corner & 4 ? h.z : -h.z};
+            const Vector3 p =
+                box->center() + Vector3{corner & 1 ? h.x : -h.x, corner & 2 ? h.y : -h.y, corner & 4 ? h.z : -h.z};
             const float y = t.TransformPoint(p).y;
             s.Add(y, y);
         }
@@ -291,10 +296,10 @@ std::string Lower(std::string s) {
 
 // An ad index found on a screen, judged once the ad configuration is known.
 struct AdIndexUse {
-    std::string where;     // file:path of the field
-    std::string what;      // "VKR_LevelSelection.SequenceID"
+    std::string where;  // file:path of the field
+    std::string what;   // "VKR_LevelSelection.SequenceID"
     int index = 0;
-    std::string label;     // the label it must have ("" when the screen has none)
+    std::string label;  // the label it must have ("" when the screen has none)
 };
 
 class ReferenceChecker {
@@ -343,8 +348,9 @@ public:
         auto labelOf = [&](size_t i) { return EnumToString(sequences[i]._scenes); };
         for (const AdIndexUse& use : adUses_) {
             if (use.index < 0 || static_cast<size_t>(use.index) >= sequences.size()) {
-                Report(use.where, "ad", use.what + " is ad sequence " + std::to_string(use.index) + ", outside " +
-                       handlerPath_ + " (" + std::to_string(sequences.size()) + " sequences)");
+                Report(use.where, "ad",
+                       use.what + " is ad sequence " + std::to_string(use.index) + ", outside " + handlerPath_ + " (" +
+                           std::to_string(sequences.size()) + " sequences)");
                 continue;
             }
             if (use.label.empty()) continue;
@@ -356,8 +362,9 @@ public:
                     hint = " (\"" + labelOf(i) + "\" is sequence " + std::to_string(i) + ")";
                     break;
                 }
-            Report(use.where, "ad", use.what + " is ad sequence " + std::to_string(use.index) + ", labelled \"" + label +
-                   "\" in " + handlerPath_ + ", but it serves " + use.label + hint);
+            Report(use.where, "ad",
+                   use.what + " is ad sequence " + std::to_string(use.index) + ", labelled \"" + label + "\" in " +
+                       handlerPath_ + ", but it serves " + use.label + hint);
         }
     }
 
@@ -376,8 +383,8 @@ private:
         return {};
     }
 
-    void Visit(GameObject& go, const Sites& sites, const std::string& sceneName, bool scene, std::vector<GameObject*>& forms,
-               std::vector<std::pair<std::string, std::string>>& drops) {
+    void Visit(GameObject& go, const Sites& sites, const std::string& sceneName, bool scene,
+               std::vector<GameObject*>& forms, std::vector<std::pair<std::string, std::string>>& drops) {
         for (auto& owned : go.components()) {
             const Component* c = owned.get();
             const auto site = sites.components.find(c);
@@ -413,8 +420,9 @@ private:
                 if (desc.name != bar.type || "/" + f.name + r.path != bar.path) continue;
                 const auto* image = dynamic_cast<const Image*>(r.comp);
                 if (image && image->type != ImageType::Filled)
-                    Report(where + r.path, "bar", name + " is a bar, but the image at " + r.go->Path() + " is " +
-                           EnumToString(image->type) + ", not Filled: its fill never shows");
+                    Report(where + r.path, "bar",
+                           name + " is a bar, but the image at " + r.go->Path() + " is " + EnumToString(image->type) +
+                               ", not Filled: its fill never shows");
             }
         }
         for (const AdIndexField& ad : kAdIndexFields) {
@@ -449,11 +457,14 @@ private:
             for (GameObject* form : forms) {
                 const Span reach = FormReach(*form);
                 if (reach.empty() || (trigger.lo < reach.hi && trigger.hi > reach.lo)) continue;
-                missed += (missed.empty() ? "" : ", ") + form->Path() + " (" + Metres(reach.lo) + "-" + Metres(reach.hi) + " m)";
+                missed += (missed.empty() ? "" : ", ") + form->Path() + " (" + Metres(reach.lo) + "-" +
+                          Metres(reach.hi) + " m)";
             }
             if (!missed.empty())
-                Report(where, "drop", "the drop " + path + " is a pickup whose trigger spans " + Metres(trigger.lo) + "-" +
-                       Metres(trigger.hi) + " m above the ground where a dead enemy leaves it, out of reach of " + missed);
+                Report(where, "drop",
+                       "the drop " + path + " is a pickup whose trigger spans " + Metres(trigger.lo) + "-" +
+                           Metres(trigger.hi) + " m above the ground where a dead enemy leaves it, out of reach of " +
+                           missed);
         }
     }
 

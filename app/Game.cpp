@@ -33,7 +33,6 @@
 #include "player/Register.h"
 #include "utilities/Register.h"
 
-
 namespace mm::app {
 namespace {
 
@@ -66,7 +65,9 @@ bool AddStartScene(Engine& engine, const std::string& scene, std::string& name, 
     if (!scene.ends_with(".json") && ContentFileExists("scenes/" + scene + ".json"))
         return AddStartScene(engine, "scenes/" + scene + ".json", name, error);
     if (!scene.ends_with(".json") || !ContentFileExists(scene)) {
-        if (error) *error = "--scene " + scene + ": no scene of that name in the build list and no such scene file in the content folder";
+        if (error)
+            *error = "--scene " + scene +
+                     ": no scene of that name in the build list and no such scene file in the content folder";
         return false;
     }
     name = std::filesystem::path(scene).stem().string();
@@ -182,7 +183,8 @@ bool Game::Start(std::string* error) {
         std::string why;
         if (!AddStartScene(*engine_, *options_.scene, first, &why)) return fail(why);
     }
-    if (!engine_->LoadSceneNow(first)) return fail("the first scene " + first + " did not load: " + engine_->lastLoadError());
+    if (!engine_->LoadSceneNow(first))
+        return fail("the first scene " + first + " did not load: " + engine_->lastLoadError());
     return true;
 }
 

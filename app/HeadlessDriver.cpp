@@ -97,7 +97,9 @@ int HeadlessDriver::Run(ScriptRunner* script, std::optional<double> seconds) {
     return status;
 }
 
-void HeadlessDriver::Arm(bool on) { armed_ = on && recorder_; }
+void HeadlessDriver::Arm(bool on) {
+    armed_ = on && recorder_;
+}
 
 void HeadlessDriver::RecordFrame(double seconds) {
     if (!recorder_) return;
@@ -126,14 +128,20 @@ std::optional<int> HeadlessDriver::PlayBackFrame() {
     for (; replayAt_ < records.size() && records[replayAt_].frame <= frame_; ++replayAt_) {
         const ReplayRecord& r = records[replayAt_];
         switch (r.kind) {
-            case ReplayRecord::Kind::FrameLength: lastSeconds_ = r.seconds; break;
+            case ReplayRecord::Kind::FrameLength:
+                lastSeconds_ = r.seconds;
+                break;
             case ReplayRecord::Kind::Input:
                 if (input) input->state().Apply(r.input);
                 break;
-            case ReplayRecord::Kind::Resize: input::SetScreenSize(r.width, r.height); break;
-            case ReplayRecord::Kind::Reply: break;
+            case ReplayRecord::Kind::Resize:
+                input::SetScreenSize(r.width, r.height);
+                break;
+            case ReplayRecord::Kind::Reply:
+                break;
             case ReplayRecord::Kind::End:
-                LogInfo("replay: ended at frame " + std::to_string(frame_) + " with status " + std::to_string(r.exitCode));
+                LogInfo("replay: ended at frame " + std::to_string(frame_) + " with status " +
+                        std::to_string(r.exitCode));
                 return r.exitCode;
         }
     }
@@ -193,7 +201,8 @@ int HeadlessDriver::Loop(ScriptRunner* script, std::optional<double> seconds) {
         if (!screenshotFile_.empty() && ++frames >= screenshotFrames_) {
             std::string why;
             if (!render::SaveScreenshot(screenshotFile_, &why)) {
-                std::cerr << "mechmorph: the screenshot " << screenshotFile_ << " was not written: " << why << std::endl;
+                std::cerr << "mechmorph: the screenshot " << screenshotFile_ << " was not written: " << why
+                          << std::endl;
                 return 1;
             }
             LogInfo("screenshot: wrote " + screenshotFile_);

@@ -78,12 +78,12 @@ private:
     std::string screenshotFile_;
     ReplayWriter* recorder_ = nullptr;
     const Replay* replay_ = nullptr;
-    size_t replayAt_ = 0;      // next record of the replay
-    int frame_ = 0;            // frames run by this loop
-    double lastSeconds_ = 0;   // length of the last frame recorded or played
-    int width_ = 0;            // screen size last recorded
+    size_t replayAt_ = 0;     // next record of the replay
+    int frame_ = 0;           // frames run by this loop
+    double lastSeconds_ = 0;  // length of the last frame recorded or played
+    int width_ = 0;           // screen size last recorded
     int height_ = 0;
-    bool armed_ = false;       // input fed now is recorded
+    bool armed_ = false;  // input fed now is recorded
 };
 
 }  // namespace mm::app

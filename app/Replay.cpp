@@ -219,9 +219,15 @@ std::string FormatHeader(const ReplayHeader& h) {
 std::string FormatRecord(const ReplayRecord& r) {
     std::string out = std::to_string(r.frame) + " ";
     switch (r.kind) {
-        case ReplayRecord::Kind::FrameLength: out += "dt " + Number(r.seconds); break;
-        case ReplayRecord::Kind::Resize: out += "resize " + std::to_string(r.width) + " " + std::to_string(r.height); break;
-        case ReplayRecord::Kind::End: out += "end " + std::to_string(r.exitCode); break;
+        case ReplayRecord::Kind::FrameLength:
+            out += "dt " + Number(r.seconds);
+            break;
+        case ReplayRecord::Kind::Resize:
+            out += "resize " + std::to_string(r.width) + " " + std::to_string(r.height);
+            break;
+        case ReplayRecord::Kind::End:
+            out += "end " + std::to_string(r.exitCode);
+            break;
         case ReplayRecord::Kind::Reply:
             out += "reply " + std::to_string(r.replyIndex) + " " + std::to_string(r.reply.status) + " " +
                    (r.reply.ok ? "1 " : "0 ") + Base64(r.reply.body) + " " + Base64(r.reply.error);
@@ -230,15 +236,30 @@ std::string FormatRecord(const ReplayRecord& r) {
             const InputEvent& e = r.input;
             out += InputWordOf(e.kind);
             switch (e.kind) {
-                case InputEvent::Kind::Key: out += " " + std::to_string(e.code) + (e.held ? " 1" : " 0"); break;
+                case InputEvent::Kind::Key:
+                    out += " " + std::to_string(e.code) + (e.held ? " 1" : " 0");
+                    break;
                 case InputEvent::Kind::MousePos:
-                case InputEvent::Kind::Motion: out += " " + Number(e.x) + " " + Number(e.y); break;
-                case InputEvent::Kind::Wheel: out += " " + Number(e.x); break;
-                case InputEvent::Kind::Pad: out += " " + std::to_string(e.code) + " " + Number(e.x); break;
-                case InputEvent::Kind::ReleaseAll: break;
-                case InputEvent::Kind::Axis: out += " " + Number(e.x) + " " + e.name; break;
-                case InputEvent::Kind::ReleaseAxis: out += " " + e.name; break;
-                case InputEvent::Kind::Button: out += std::string(e.held ? " 1 " : " 0 ") + e.name; break;
+                case InputEvent::Kind::Motion:
+                    out += " " + Number(e.x) + " " + Number(e.y);
+                    break;
+                case InputEvent::Kind::Wheel:
+                    out += " " + Number(e.x);
+                    break;
+                case InputEvent::Kind::Pad:
+                    out += " " + std::to_string(e.code) + " " + Number(e.x);
+                    break;
+                case InputEvent::Kind::ReleaseAll:
+                    break;
+                case InputEvent::Kind::Axis:
+                    out += " " + Number(e.x) + " " + e.name;
+                    break;
+                case InputEvent::Kind::ReleaseAxis:
+                    out += " " + e.name;
+                    break;
+                case InputEvent::Kind::Button:
+                    out += std::string(e.held ? " 1 " : " 0 ") + e.name;
+                    break;
             }
             break;
         }
@@ -270,7 +291,8 @@ std::optional<Replay> ParseReplay(std::string_view text, const std::string& file
         if (line.size() > 64 * 1024 * 1024) return fail("a line longer than 64 MB");
         if (inHeader) {
             if (lineNo == 1) {
-                if (line != kMagic) return fail("not a mechmorph replay (it must start with \"" + std::string(kMagic) + "\")");
+                if (line != kMagic)
+                    return fail("not a mechmorph replay (it must start with \"" + std::string(kMagic) + "\")");
                 continue;
             }
             std::string_view rest;
@@ -298,7 +320,8 @@ std::optional<Replay> ParseReplay(std::string_view text, const std::string& file
             } else if (key == "seed") {
                 if (!Whole(rest, &h.seed)) return fail("seed needs a whole number");
             } else if (key == "fps") {
-                if (!Real(rest, &h.fps) || h.fps <= 0 || h.fps > 1000) return fail("fps needs a number above 0 and up to 1000");
+                if (!Real(rest, &h.fps) || h.fps <= 0 || h.fps > 1000)
+                    return fail("fps needs a number above 0 and up to 1000");
             } else if (key == "window") {
                 auto v = Words(rest, 2, nullptr);
                 if (v.size() != 2 || !Whole(v[0], &h.width) || !Whole(v[1], &h.height) || h.width < 16 ||
@@ -311,7 +334,8 @@ std::optional<Replay> ParseReplay(std::string_view text, const std::string& file
                 std::string_view bytes;
                 auto v = Words(rest, 1, &bytes);
                 const std::string name = v.empty() ? std::string() : std::string(v[0]);
-                if (std::find(std::begin(kReplayDataFiles), std::end(kReplayDataFiles), name) == std::end(kReplayDataFiles))
+                if (std::find(std::begin(kReplayDataFiles), std::end(kReplayDataFiles), name) ==
+                    std::end(kReplayDataFiles))
                     return fail("file names a data file a replay does not carry: '" + name.substr(0, 40) + "'");
                 std::optional<std::string> decoded = FromBase64(bytes);
                 if (!decoded) return fail("the bytes of " + name + " are not base64");
@@ -326,13 +350,16 @@ std::optional<Replay> ParseReplay(std::string_view text, const std::string& file
         std::string_view rest;
         auto w = Words(line, 2, &rest);
         ReplayRecord r;
-        if (w.size() != 2 || !Whole(w[0], &r.frame) || r.frame < 0) return fail("a record starts with its frame number");
-        if (r.frame < lastFrame) return fail("frame " + std::to_string(r.frame) + " comes after frame " + std::to_string(lastFrame));
+        if (w.size() != 2 || !Whole(w[0], &r.frame) || r.frame < 0)
+            return fail("a record starts with its frame number");
+        if (r.frame < lastFrame)
+            return fail("frame " + std::to_string(r.frame) + " comes after frame " + std::to_string(lastFrame));
         lastFrame = r.frame;
         const std::string_view kind = w[1];
         if (kind == "dt") {
             r.kind = ReplayRecord::Kind::FrameLength;
-            if (!Real(rest, &r.seconds) || r.seconds <= 0 || r.seconds > 10) return fail("dt needs seconds above 0 and up to 10");
+            if (!Real(rest, &r.seconds) || r.seconds <= 0 || r.seconds > 10)
+                return fail("dt needs seconds above 0 and up to 10");
         } else if (kind == "resize") {
             r.kind = ReplayRecord::Kind::Resize;
             auto v = Words(rest, 2, nullptr);

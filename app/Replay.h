@@ -55,13 +55,13 @@ struct ReplayRecord {
     enum class Kind : uint8_t { FrameLength, Input, Resize, Reply, End };
     int frame = 0;
     Kind kind = Kind::Input;
-    double seconds = 0;   // FrameLength
-    InputEvent input;     // Input
-    int width = 0;        // Resize
+    double seconds = 0;  // FrameLength
+    InputEvent input;    // Input
+    int width = 0;       // Resize
     int height = 0;
-    int replyIndex = 0;   // Reply: the n-th reply of the run (from 0)
+    int replyIndex = 0;  // Reply: the n-th reply of the run (from 0)
     ReplayReply reply;
-    int exitCode = 0;     // End
+    int exitCode = 0;  // End
 };
 
 /// Where and how a run started.

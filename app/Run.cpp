@@ -24,7 +24,6 @@
 #include "platform/services/Application.h"
 #include "platform/services/Files.h"
 
-
 namespace mm::app {
 namespace {
 
@@ -137,7 +136,8 @@ void StartRecording(ReplayWriter& writer, const Options& options, ReplayHeader h
     header.autoplay = options.autoplay;
     const fs::path data = App().persistentDataPath();
     std::error_code ec;
-    if (fs::exists(data / kLastReplayFileName, ec)) fs::rename(data / kLastReplayFileName, data / kPreviousReplayFileName, ec);
+    if (fs::exists(data / kLastReplayFileName, ec))
+        fs::rename(data / kLastReplayFileName, data / kPreviousReplayFileName, ec);
     std::vector<fs::path> files = {data / kLastReplayFileName};
     if (options.record) files.emplace_back(*options.record);
     for (const fs::path& file : files) {

@@ -20,9 +20,11 @@ struct Syntax {
 
 constexpr Syntax kSyntax[] = {
     {"wait", CommandKind::Wait, 1, 1, "S", "let S seconds of simulated time pass"},
-    {"wait-scene", CommandKind::WaitScene, 1, 2, "NAME [timeout]", "until that scene is active and has run a frame (time-out 30 s)"},
+    {"wait-scene", CommandKind::WaitScene, 1, 2, "NAME [timeout]",
+     "until that scene is active and has run a frame (time-out 30 s)"},
     {"wait-log", CommandKind::WaitLog, 1, 2, "\"text\" [timeout]", "until a log line of the run contains the text"},
-    {"click", CommandKind::Click, 1, 1, "PATH", "run a UI button's click at once (active and interactable), without the pointer"},
+    {"click", CommandKind::Click, 1, 1, "PATH",
+     "run a UI button's click at once (active and interactable), without the pointer"},
     {"pointer-click", CommandKind::PointerClick, 1, 1, "PATH",
      "click the middle of the object on screen with the mouse; what lies on top takes it"},
     {"click-at", CommandKind::ClickAt, 2, 2, "X Y", "click the mouse at a screen point (pixels from the bottom-left)"},
@@ -38,7 +40,8 @@ constexpr Syntax kSyntax[] = {
     {"expect-active", CommandKind::ExpectActive, 2, 2, "PATH true|false", "the object is active in the hierarchy"},
     {"expect-field", CommandKind::ExpectField, 4, 4, "PATH Component field value",
      "a registered field has this value (numbers within 1e-4)"},
-    {"place", CommandKind::Place, 4, 5, "PATH x y z [yaw]", "move an object there (its body with it), facing yaw degrees"},
+    {"place", CommandKind::Place, 4, 5, "PATH x y z [yaw]",
+     "move an object there (its body with it), facing yaw degrees"},
     {"expect-near", CommandKind::ExpectNear, 5, 5, "PATH x y z D", "the object is within D metres of that point"},
     {"screenshot", CommandKind::Screenshot, 1, 1, "FILE", "save a picture of the frame (needs the renderer)"},
     {"quit", CommandKind::Quit, 0, 1, "[code]", "end the run with that exit status (default 0)"},
@@ -50,7 +53,9 @@ const Syntax* FindSyntax(std::string_view name) {
     return nullptr;
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
@@ -108,7 +113,8 @@ bool CheckValues(Command& c, std::string* why) {
             return true;
         }
         case CommandKind::WaitScene:
-        case CommandKind::WaitLog: return timeout(1);
+        case CommandKind::WaitLog:
+            return timeout(1);
         case CommandKind::Axis: {
             auto v = ParseNumber(a[1]);
             if (!v) {
@@ -119,7 +125,8 @@ bool CheckValues(Command& c, std::string* why) {
             return true;
         }
         case CommandKind::Button:
-        case CommandKind::Key: return upDown(a[1]);
+        case CommandKind::Key:
+            return upDown(a[1]);
         case CommandKind::ExpectActive:
             if (a[1] != "true" && a[1] != "false") {
                 *why = "expected true or false, not " + Quoted(a[1]);
@@ -153,7 +160,8 @@ bool CheckValues(Command& c, std::string* why) {
             c.code = *code;
             return true;
         }
-        default: return true;
+        default:
+            return true;
     }
 }
 
@@ -277,8 +285,10 @@ std::string ScriptCommandsHelp() {
     std::string out;
     for (const Syntax& s : kSyntax) {
         std::string head = std::string("  ") + s.name + " " + s.usage;
-        if (head.size() < 42) head.resize(42, ' ');
-        else head += "  ";
+        if (head.size() < 42)
+            head.resize(42, ' ');
+        else
+            head += "  ";
         out += head + s.help + "\n";
     }
     return out;

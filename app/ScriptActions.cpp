@@ -24,7 +24,9 @@ std::string PressButton(GameObject& go) {
 
 namespace {
 
-std::string Pixels(Vector2 p) { return "(" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ")"; }
+std::string Pixels(Vector2 p) {
+    return "(" + std::to_string(int(p.x)) + ", " + std::to_string(int(p.y)) + ")";
+}
 
 }  // namespace
 

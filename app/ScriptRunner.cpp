@@ -20,9 +20,13 @@ namespace {
 // How close a number field must be to the expected value.
 constexpr double kFieldTolerance = 1e-4;
 
-double Now() { return Engine::Current().clock().unscaledTime; }
+double Now() {
+    return Engine::Current().clock().unscaledTime;
+}
 
-std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+std::string Quote(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 std::string Seconds(double s) {
     std::ostringstream out;
@@ -31,7 +35,9 @@ std::string Seconds(double s) {
 }
 
 // An object of the active or persistent scene by path; inactive ones count.
-GameObject* FindObject(const std::string& path) { return Engine::Current().FindByPath(path, true); }
+GameObject* FindObject(const std::string& path) {
+    return Engine::Current().FindByPath(path, true);
+}
 
 // What call and expect-field act on: a component of an object, or a singleton.
 struct Target {
@@ -91,7 +97,9 @@ bool ResolveTarget(const std::string& path, const std::string& component, Target
 }
 
 // A field's JSON as a script writes it: strings without quotes, everything else as compact JSON.
-std::string Render(const Json& j) { return j.is_string() ? j.get<std::string>() : j.dump(); }
+std::string Render(const Json& j) {
+    return j.is_string() ? j.get<std::string>() : j.dump();
+}
 
 bool FieldMatches(const Json& j, const std::string& expected) {
     if (j.is_number()) {
@@ -157,7 +165,8 @@ ScriptStatus ScriptRunner::Advance() {
             startedAt_ = Now();
         }
         switch (Execute(c)) {
-            case Step::Pending: return ScriptStatus::Running;
+            case Step::Pending:
+                return ScriptStatus::Running;
             case Step::Failed: {
                 // The failure goes to the log too, so the file tells the whole story of the run.
                 Echo("script failed: " + failure_);
@@ -177,7 +186,8 @@ ScriptRunner::Step ScriptRunner::Execute(const Command& c) {
     const auto& a = c.args;
     const bool timedOut = Now() >= startedAt_ + c.seconds - kTimeSlack;
     switch (c.kind) {
-        case CommandKind::Wait: return timedOut ? Step::Done : Step::Pending;
+        case CommandKind::Wait:
+            return timedOut ? Step::Done : Step::Pending;
 
         case CommandKind::WaitScene: {
             const std::string& active = engine.activeScene()->name;
@@ -242,7 +252,9 @@ ScriptRunner::Step ScriptRunner::Execute(const Command& c) {
                     pointerPhase_ = 2;
                     return Step::Pending;
                 }
-                default: pointerPhase_ = 0; return Step::Done;
+                default:
+                    pointerPhase_ = 0;
+                    return Step::Done;
             }
         }
 
@@ -256,14 +268,17 @@ ScriptRunner::Step ScriptRunner::Execute(const Command& c) {
             if (op->arg == ArgKind::None) {
                 if (a.size() > 3) return Fail(t.type->name + "." + op->name + " takes no argument");
             } else {
-                if (a.size() < 4) return Fail(t.type->name + "." + op->name + " takes a " + ArgKindName(op->arg) + " argument");
+                if (a.size() < 4)
+                    return Fail(t.type->name + "." + op->name + " takes a " + ArgKindName(op->arg) + " argument");
                 if (op->arg == ArgKind::Object) {
                     GameObject* target = FindObject(a[3]);
                     if (!target) return Fail("no object " + a[3]);
                     arg = Ref<GameObject>(target);
                 } else {
                     auto parsed = ParseArg(a[3], op->arg);
-                    if (!parsed) return Fail(t.type->name + "." + op->name + " takes " + ArgKindName(op->arg) + ", not '" + a[3] + "'");
+                    if (!parsed)
+                        return Fail(t.type->name + "." + op->name + " takes " + ArgKindName(op->arg) + ", not '" +
+                                    a[3] + "'");
                     arg = *parsed;
                 }
             }
@@ -316,7 +331,8 @@ ScriptRunner::Step ScriptRunner::Execute(const Command& c) {
             GameObject* go = FindObject(a[0]);
             if (!go) return Fail(std::string("expected ") + a[0] + " " + want + ", found no object " + a[0]);
             if (go->activeInHierarchy() == c.flag) return Step::Done;
-            return Fail(std::string("expected ") + a[0] + " " + want + ", found it " + (c.flag ? "inactive" : "active"));
+            return Fail(std::string("expected ") + a[0] + " " + want + ", found it " +
+                        (c.flag ? "inactive" : "active"));
         }
 
         case CommandKind::Place: {
@@ -336,9 +352,10 @@ ScriptRunner::Step ScriptRunner::Execute(const Command& c) {
             const float d = Vector3::Distance(at, {float(n[0]), float(n[1]), float(n[2])});
             if (d <= n[3]) return Step::Done;
             std::ostringstream found;
-            found << std::fixed << std::setprecision(2) << at.x << " " << at.y << " " << at.z << " (" << d << " m away)";
-            return Fail("expected " + a[0] + " within " + a[4] + " m of " + a[1] + " " + a[2] + " " + a[3] + ", found it at " +
-                        found.str());
+            found << std::fixed << std::setprecision(2) << at.x << " " << at.y << " " << at.z << " (" << d
+                  << " m away)";
+            return Fail("expected " + a[0] + " within " + a[4] + " m of " + a[1] + " " + a[2] + " " + a[3] +
+                        ", found it at " + found.str());
         }
 
         case CommandKind::ExpectField: {
@@ -362,12 +379,16 @@ ScriptRunner::Step ScriptRunner::Execute(const Command& c) {
                 return Step::Done;
             }
             std::string why;
-            if (render::SaveScreenshot(a[0], &why)) LogInfo("screenshot: wrote " + a[0]);
-            else LogWarning("screenshot: " + a[0] + " was not written: " + why);
+            if (render::SaveScreenshot(a[0], &why))
+                LogInfo("screenshot: wrote " + a[0]);
+            else
+                LogWarning("screenshot: " + a[0] + " was not written: " + why);
             return Step::Done;
         }
 
-        case CommandKind::Quit: App().Quit(c.code); return Step::Done;
+        case CommandKind::Quit:
+            App().Quit(c.code);
+            return Step::Done;
     }
     return Step::Done;
 }

@@ -42,12 +42,12 @@ private:
     void Echo(const std::string& text);
 
     Script script_;
-    size_t next_ = 0;           // index of the command being run
-    bool started_ = false;      // the current command has been echoed and its clock started
-    double startedAt_ = 0;      // simulated time the current command began
-    int sceneFrame_ = -1;       // frame a waited-for scene was first seen active
-    int pointerPhase_ = 0;      // pointer-click / click-at: 0 before the press, 1 held, 2 released
-    Vector2 pointerAt_;         // where that pointer presses
+    size_t next_ = 0;       // index of the command being run
+    bool started_ = false;  // the current command has been echoed and its clock started
+    double startedAt_ = 0;  // simulated time the current command began
+    int sceneFrame_ = -1;   // frame a waited-for scene was first seen active
+    int pointerPhase_ = 0;  // pointer-click / click-at: 0 before the press, 1 held, 2 released
+    Vector2 pointerAt_;     // where that pointer presses
     // The log is read as it grows, for the texts the script's log checks ask about: the game keeps only
     // its recent lines, and a check may ask about a line of long ago.
     std::map<std::string, std::optional<std::string>> logMatches_;  // text -> first game line holding it

@@ -4,4 +4,6 @@
 
 #include "app/Run.h"
 
-int main(int argc, char** argv) { return mm::app::RunMechmorph(std::vector<std::string>(argv + 1, argv + argc)); }
+int main(int argc, char** argv) {
+    return mm::app::RunMechmorph(std::vector<std::string>(argv + 1, argv + argc));
+}

@@ -35,8 +35,8 @@ namespace {
 using namespace mm;
 
 constexpr double kFrame = 1.0 / 60;
-constexpr int kSettleFrames = 600;     // ten seconds: pools filled, every enemy has fired
-constexpr int kMaxWaveFrames = 3600;   // the level's own wave is created within a minute
+constexpr int kSettleFrames = 600;    // ten seconds: pools filled, every enemy has fired
+constexpr int kMaxWaveFrames = 3600;  // the level's own wave is created within a minute
 
 struct Level {
     std::filesystem::path data;
@@ -63,7 +63,8 @@ struct Level {
         gm.survivalMode = true;
         gm.CurrentLevel = 1;
         Engine& engine = game->engine();
-        if (!engine.LoadSceneNow("GamePlay")) throw std::runtime_error("GamePlay did not load: " + engine.lastLoadError());
+        if (!engine.LoadSceneNow("GamePlay"))
+            throw std::runtime_error("GamePlay did not load: " + engine.lastLoadError());
         Run(60);
         AddEnemies(extraEnemies);
         // Steady state: the level's own wave is complete (its enemies come 8 s apart, and each one

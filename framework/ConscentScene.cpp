@@ -33,5 +33,7 @@ void ConscentScene::PrivacyLink() {
 }
 
 void ConscentScene::Describe(mm::TypeInfo<ConscentScene>& t) {
-    t.Field("panel", &ConscentScene::panel).Op("Accept", &ConscentScene::Accept).Op("PrivacyLink", &ConscentScene::PrivacyLink);
+    t.Field("panel", &ConscentScene::panel)
+        .Op("Accept", &ConscentScene::Accept)
+        .Op("PrivacyLink", &ConscentScene::PrivacyLink);
 }

@@ -2,6 +2,8 @@
 
 #include "platform/core/Engine.h"
 
-void DontDestroyAudio::Start() { mm::DontDestroyOnLoad(gameObject()); }
+void DontDestroyAudio::Start() {
+    mm::DontDestroyOnLoad(gameObject());
+}
 
 void DontDestroyAudio::Describe(mm::TypeInfo<DontDestroyAudio>&) {}

@@ -5,7 +5,9 @@
 #include "platform/services/Files.h"
 #include "platform/services/Json.h"
 
-std::string GameConfig::FilePath() { return (mm::ContentRoot() / "config" / "game.json").string(); }
+std::string GameConfig::FilePath() {
+    return (mm::ContentRoot() / "config" / "game.json").string();
+}
 
 std::optional<std::string> GameConfig::String(std::string_view key) {
     const std::string path = FilePath();
@@ -28,4 +30,6 @@ std::optional<std::string> GameConfig::String(std::string_view key) {
     return it->get<std::string>();
 }
 
-std::optional<std::string> GameConfig::PrivacyPolicyUrl() { return String("privacyPolicyUrl"); }
+std::optional<std::string> GameConfig::PrivacyPolicyUrl() {
+    return String("privacyPolicyUrl");
+}

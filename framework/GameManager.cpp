@@ -11,7 +11,9 @@ GameManager& GameManager::Instance() {
     return *instance;
 }
 
-void GameManager::ResetForTests() { Instance() = GameManager(); }
+void GameManager::ResetForTests() {
+    Instance() = GameManager();
+}
 
 // Decrement first, so the check sees the objective already gone.
 void GameManager::TaskComplete() {

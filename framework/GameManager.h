@@ -15,22 +15,22 @@ class TypeInfo;
 /// Process-wide session state; reach it through GameManager::Instance().
 class GameManager {
 public:
-    bool Initialized = false;    ///< the save file has been loaded into SaveData::Instance this run
-    int CurrentLevel = 1;        ///< 1-based level to play
-    int CurrentPlayer = 1;       ///< 0-based index of the chosen robot
-    std::string GameStatus;      ///< "" while the level runs or was won, "Loose" once it is lost
-    int Objectives = 0;          ///< objectives of the current level still to do; never below 0
-    bool SessionAd = false;      ///< a rewarded video of the offer panel was watched this run
-    bool SeesionOver = false;    ///< the main menu has started its music since the last level began
-    bool inLevel = false;        ///< level selection has shown its interstitial since the last main menu
-    int coinsCount = 0;          ///< coins picked up in the current level; added to with SaturatingAdd
-    int currentScore = 0;        ///< score of the current level; added to with SaturatingAdd
-    bool SoundOn = true;         ///< the sound switch; screens apply it as the global audio pause
-    bool survivalMode = false;   ///< survival mode chosen
-    bool busMode = false;        ///< bus mode chosen
-    bool robotMode = false;      ///< robot mode chosen
-    bool warMode = false;        ///< war mode chosen
-    int SkyIndex = 0;            ///< index of the chosen sky
+    bool Initialized = false;   ///< the save file has been loaded into SaveData::Instance this run
+    int CurrentLevel = 1;       ///< 1-based level to play
+    int CurrentPlayer = 1;      ///< 0-based index of the chosen robot
+    std::string GameStatus;     ///< "" while the level runs or was won, "Loose" once it is lost
+    int Objectives = 0;         ///< objectives of the current level still to do; never below 0
+    bool SessionAd = false;     ///< a rewarded video of the offer panel was watched this run
+    bool SeesionOver = false;   ///< the main menu has started its music since the last level began
+    bool inLevel = false;       ///< level selection has shown its interstitial since the last main menu
+    int coinsCount = 0;         ///< coins picked up in the current level; added to with SaturatingAdd
+    int currentScore = 0;       ///< score of the current level; added to with SaturatingAdd
+    bool SoundOn = true;        ///< the sound switch; screens apply it as the global audio pause
+    bool survivalMode = false;  ///< survival mode chosen
+    bool busMode = false;       ///< bus mode chosen
+    bool robotMode = false;     ///< robot mode chosen
+    bool warMode = false;       ///< war mode chosen
+    int SkyIndex = 0;           ///< index of the chosen sky
 
     /// The single instance, created with the values above on first use.
     static GameManager& Instance();

@@ -62,4 +62,6 @@ void SFX_Objects::Describe(mm::TypeInfo<SFX_Objects>& t) {
         .Field("CountDown", &SFX_Objects::CountDown);
 }
 
-void RegisterLevelDataEnums() { mm::RegisterEnum<RewardTypes>({{"Coins", 0}, {"Other", 1}}); }
+void RegisterLevelDataEnums() {
+    mm::RegisterEnum<RewardTypes>({{"Coins", 0}, {"Other", 1}});
+}

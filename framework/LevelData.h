@@ -34,8 +34,8 @@ struct Reward_Info {
 /// A time band: met when the share of the level's time left at the win, in whole percent, lies in
 /// MinTime..MaxTime (both inclusive).
 struct Reward_Data {
-    int MinTime = 0;                     ///< lowest share of time left, percent
-    int MaxTime = 0;                     ///< highest share of time left, percent
+    int MinTime = 0;                      ///< lowest share of time left, percent
+    int MaxTime = 0;                      ///< highest share of time left, percent
     std::vector<Reward_Info> RewardInfo;  ///< the rewards of the band, in order
 
     /// Fields for content.
@@ -53,7 +53,7 @@ struct GameOver {
 
 /// An object of the level moved into place when the level starts.
 struct ItemSpawner {
-    mm::Ref<mm::GameObject> Item;      ///< the object to move
+    mm::Ref<mm::GameObject> Item;       ///< the object to move
     mm::Ref<mm::Transform> SpawnPoint;  ///< where it goes: position and rotation
 
     /// Fields for content.
@@ -110,10 +110,11 @@ struct Game_Dialogues {
 
 /// The music and sounds of a level.
 struct SFX_Objects {
-    std::vector<mm::Ref<mm::GameObject>> BGMusicLoops;  ///< objects playing the background music; deactivated at the end
-    std::shared_ptr<mm::AudioClip> LevelCompleteSFX;     ///< played once at a win
-    std::shared_ptr<mm::AudioClip> LevelFailedSFX;       ///< played once at a loss
-    mm::Ref<mm::GameObject> CountDown;                   ///< active while the last 15 seconds tick away
+    std::vector<mm::Ref<mm::GameObject>>
+        BGMusicLoops;                                 ///< objects playing the background music; deactivated at the end
+    std::shared_ptr<mm::AudioClip> LevelCompleteSFX;  ///< played once at a win
+    std::shared_ptr<mm::AudioClip> LevelFailedSFX;    ///< played once at a loss
+    mm::Ref<mm::GameObject> CountDown;                ///< active while the last 15 seconds tick away
 
     /// Fields for content.
     static void Describe(mm::TypeInfo<SFX_Objects>& t);

@@ -13,4 +13,6 @@ void MainMenuCoins::Start() {
     coinsText->text = std::to_string(SaveData::Instance->Coins);
 }
 
-void MainMenuCoins::Describe(mm::TypeInfo<MainMenuCoins>& t) { t.Field("coinsText", &MainMenuCoins::coinsText); }
+void MainMenuCoins::Describe(mm::TypeInfo<MainMenuCoins>& t) {
+    t.Field("coinsText", &MainMenuCoins::coinsText);
+}

@@ -13,12 +13,12 @@ class TypeInfo;
 /// The progress record; a fresh one is what a new player starts with.
 class SaveData {
 public:
-    int Level = 1;                                          ///< survival levels unlocked (level n playable when n <= Level)
-    int LevelBus = 1;                                       ///< bus levels unlocked
-    int LevelRobot = 1;                                     ///< robot levels unlocked
-    int LevelWar = 1;                                       ///< war levels unlocked
-    int Coins = 0;                                          ///< coin balance
-    int Gems = 0;                                           ///< second balance; stored and hashed, never spent
+    int Level = 1;       ///< survival levels unlocked (level n playable when n <= Level)
+    int LevelBus = 1;    ///< bus levels unlocked
+    int LevelRobot = 1;  ///< robot levels unlocked
+    int LevelWar = 1;    ///< war levels unlocked
+    int Coins = 0;       ///< coin balance
+    int Gems = 0;        ///< second balance; stored and hashed, never spent
     std::vector<bool> Robots{true, false, false, false};    ///< Robots[i]: robot i is owned; robot 0 from the start
     std::vector<bool> LevelReward = std::vector<bool>(25);  ///< entry n-1: first-win bonus of survival level n paid
     bool LinkTrue = false;                                  ///< stored and hashed, never changed by the game

@@ -24,7 +24,9 @@ std::string SceneName(Scenes scene) {
     return std::to_string(static_cast<int>(scene));
 }
 
-void LoadScene(Scenes scene) { mm::SceneManager::LoadScene(SceneName(scene)); }
+void LoadScene(Scenes scene) {
+    mm::SceneManager::LoadScene(SceneName(scene));
+}
 
 void RegisterSceneEnums() {
     mm::RegisterEnum<Scenes>(SceneTable());

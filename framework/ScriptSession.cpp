@@ -27,14 +27,18 @@ void ScriptSession::SelectMode(std::string mode) {
     gm.warMode = mode == "war";
 }
 
-void ScriptSession::SelectLevel(int level) { GameManager::Instance().CurrentLevel = level; }
+void ScriptSession::SelectLevel(int level) {
+    GameManager::Instance().CurrentLevel = level;
+}
 
 void ScriptSession::PickUpCoins(int count) {
     GameManager& gm = GameManager::Instance();
     gm.coinsCount = SaturatingAdd(gm.coinsCount, count);
 }
 
-void ScriptSession::LoadScene(std::string name) { mm::SceneManager::LoadScene(name); }
+void ScriptSession::LoadScene(std::string name) {
+    mm::SceneManager::LoadScene(name);
+}
 
 void ScriptSession::Describe(mm::TypeInfo<ScriptSession>& t) {
     t.Field("timeScale", &ScriptSession::timeScale)

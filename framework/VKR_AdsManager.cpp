@@ -16,6 +16,10 @@ void VKR_AdsManager::ShowBanner(int) {}
 
 void VKR_AdsManager::ShowRewardedVideo(int, std::string) {}
 
-void VKR_AdsManager::SetInterstitialHandler(std::function<void(int)> handler) { Handler() = std::move(handler); }
+void VKR_AdsManager::SetInterstitialHandler(std::function<void(int)> handler) {
+    Handler() = std::move(handler);
+}
 
-bool VKR_AdsManager::HasInterstitialHandler() { return static_cast<bool>(Handler()); }
+bool VKR_AdsManager::HasInterstitialHandler() {
+    return static_cast<bool>(Handler());
+}

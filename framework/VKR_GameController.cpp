@@ -50,8 +50,12 @@ std::string TwoDigits(int v) {
     return (v < 0 ? "-" : "") + (digits.size() < 2 ? "0" + digits : digits);
 }
 
-void Show(const mm::Ref<mm::GameObject>& go) { go->SetActive(true); }
-void Hide(const mm::Ref<mm::GameObject>& go) { go->SetActive(false); }
+void Show(const mm::Ref<mm::GameObject>& go) {
+    go->SetActive(true);
+}
+void Hide(const mm::Ref<mm::GameObject>& go) {
+    go->SetActive(false);
+}
 
 }  // namespace
 
@@ -83,9 +87,13 @@ void VKR_GameController::Init() {
     LevelSpecificDecisions();
 }
 
-void VKR_GameController::InitializeGame() { InitializeSession(); }
+void VKR_GameController::InitializeGame() {
+    InitializeSession();
+}
 
-void VKR_GameController::SpecifyCurrentLevel() { currentLevel = GameManager::Instance().CurrentLevel; }
+void VKR_GameController::SpecifyCurrentLevel() {
+    currentLevel = GameManager::Instance().CurrentLevel;
+}
 
 void VKR_GameController::InitializeAudio(std::string name) {
     AudioSource_Parent = mm::Find(kSfxParent);
@@ -96,7 +104,8 @@ void VKR_GameController::InitializeAudio(std::string name) {
         fx->transform()->SetPositionAndRotation(parent->position(), parent->rotation());
         fx->transform()->SetParent(AudioSource_Parent->transform());
     } else {
-        mm::LogError(std::string("No object named ") + kSfxParent + " in the scene: level sounds play from the scene root");
+        mm::LogError(std::string("No object named ") + kSfxParent +
+                     " in the scene: level sounds play from the scene root");
     }
     fx->AddComponent<mm::AudioSource>()->SetPriority(kEffectsPriority);
 }
@@ -124,18 +133,22 @@ void VKR_GameController::InitializeLevel() {
             const Objectives_Info& objective = level->Objectives[i];
             if (objective.FinishPoint) Hide(objective.FinishPoint);
             if (objective.Instruction.empty())
-                mm::LogWarning("Please write insctruction for Level->" + std::to_string(GameManager::Instance().CurrentLevel) +
-                               " Objective->" + std::to_string(i + 1) + " in the inspector !");
+                mm::LogWarning("Please write insctruction for Level->" +
+                               std::to_string(GameManager::Instance().CurrentLevel) + " Objective->" +
+                               std::to_string(i + 1) + " in the inspector !");
         }
     }
     for (const ItemSpawner& item : level->Items) SetItemPosition(*item.Item, *item.SpawnPoint);
-    if (level->GiveReward && level->RewardLevels.empty()) mm::LogError("No Rewards have been defined in the inspector !");
+    if (level->GiveReward && level->RewardLevels.empty())
+        mm::LogError("No Rewards have been defined in the inspector !");
 }
 
 void VKR_GameController::ActivateLevel() {
     for (size_t i = 0; i < Levels.size(); ++i) {
-        if (static_cast<int>(i) == currentLevel - 1) Show(Levels[i].LevelObject);
-        else mm::Destroy(Levels[i].LevelObject);
+        if (static_cast<int>(i) == currentLevel - 1)
+            Show(Levels[i].LevelObject);
+        else
+            mm::Destroy(Levels[i].LevelObject);
     }
     const Level_Data* level = CurrentLevelData();
     GameManager::Instance().Objectives = ObjectiveCount();
@@ -201,7 +214,9 @@ void VKR_GameController::GameTimer() {
     }
 }
 
-void VKR_GameController::CheckSound() { mm::AudioListener::SetPause(!GameManager::Instance().SoundOn); }
+void VKR_GameController::CheckSound() {
+    mm::AudioListener::SetPause(!GameManager::Instance().SoundOn);
+}
 
 void VKR_GameController::DisableAudio() {
     for (const auto& music : SFX_Elements.BGMusicLoops) Hide(music);
@@ -222,8 +237,10 @@ void VKR_GameController::OnLevelCheck(int reasonIndex) {
     }
     if (gm.Objectives == 0) {
         levelEnded_ = true;
-        if (ObjectiveCount() > 0) ActivateFinishPoint();
-        else mm::LogWarning("No Objectives have been defined in the inspector !");
+        if (ObjectiveCount() > 0)
+            ActivateFinishPoint();
+        else
+            mm::LogWarning("No Objectives have been defined in the inspector !");
         if (const Level_Data* level = CurrentLevelData(); level && level->GiveReward) GiveRewards();
         DisableAudio();
         PlayEffect(SFX_Elements.LevelCompleteSFX);
@@ -317,7 +334,8 @@ void VKR_GameController::GiveRewards() {
 void VKR_GameController::CalculateRewardAmount(int index) {
     const Level_Data* level = CurrentLevelData();
     if (!level || index < 0 || index >= static_cast<int>(level->RewardLevels.size())) {
-        mm::LogError("Time band " + std::to_string(index) + " does not exist for level " + std::to_string(currentLevel) + " !");
+        mm::LogError("Time band " + std::to_string(index) + " does not exist for level " +
+                     std::to_string(currentLevel) + " !");
         return;
     }
     const int total = level->TotalSeconds();
@@ -361,7 +379,9 @@ void VKR_GameController::ResumeGame() {
     CheckSound();
 }
 
-void VKR_GameController::ShowAds() { VKR_AdsManager::ShowInterstitial(SequenceID); }
+void VKR_GameController::ShowAds() {
+    VKR_AdsManager::ShowInterstitial(SequenceID);
+}
 
 void VKR_GameController::RetryLevel() {
     Show(Game_Elements.LoadingScreen);

@@ -25,37 +25,37 @@ class Transform;
 class VKR_GameController : public mm::Behaviour, public LevelOutcome {
 public:
     // ---- design-time ----
-    mm::Ref<mm::Text> rewardtxt;    ///< level complete: the base reward
-    mm::Ref<mm::Text> bonusrewrd;   ///< level complete: the bonus for coins picked up
-    mm::Ref<mm::Text> totalrewrd;   ///< level complete: the total credited
-    int totalReward = 0;            ///< runtime: coins credited at the last win
-    mm::Ref<mm::GameObject> star;   ///< the star of the level-complete screen, played at a win
+    mm::Ref<mm::Text> rewardtxt;              ///< level complete: the base reward
+    mm::Ref<mm::Text> bonusrewrd;             ///< level complete: the bonus for coins picked up
+    mm::Ref<mm::Text> totalrewrd;             ///< level complete: the total credited
+    int totalReward = 0;                      ///< runtime: coins credited at the last win
+    mm::Ref<mm::GameObject> star;             ///< the star of the level-complete screen, played at a win
     Scenes PreviousScene = Scenes::MainMenu;  ///< where the main-menu button goes
     Scenes NextScene = Scenes::GamePlay;      ///< where the next-level button goes
-    Game_Dialogues Game_Elements;   ///< screens and texts of the level UI
-    SFX_Objects SFX_Elements;       ///< music and sounds
-    int PlayableLevels = 6;         ///< number of the last playable level
-    std::vector<Level_Data> Levels;  ///< entry n - 1 is level n
-    bool ReasonBased = false;       ///< show a game-over reason at a loss
-    std::vector<GameOver> States;   ///< game-over reasons by index
-    float GameWinDelay = 2;         ///< scaled seconds between the win and its screen
-    float GameLooseDelay = 2;       ///< scaled seconds between the loss and its screen
-    int SequenceID = 0;             ///< ad sequence of this scene
+    Game_Dialogues Game_Elements;             ///< screens and texts of the level UI
+    SFX_Objects SFX_Elements;                 ///< music and sounds
+    int PlayableLevels = 6;                   ///< number of the last playable level
+    std::vector<Level_Data> Levels;           ///< entry n - 1 is level n
+    bool ReasonBased = false;                 ///< show a game-over reason at a loss
+    std::vector<GameOver> States;             ///< game-over reasons by index
+    float GameWinDelay = 2;                   ///< scaled seconds between the win and its screen
+    float GameLooseDelay = 2;                 ///< scaled seconds between the loss and its screen
+    int SequenceID = 0;                       ///< ad sequence of this scene
 
     // ---- runtime ----
     mm::Ref<mm::GameObject> AudioSource_Parent;  ///< the object named "SFXController"
     mm::Ref<mm::GameObject> FX_AudioSource;      ///< the effects audio object made at set-up
-    int minutes = 0;           ///< minutes part of the countdown display
-    int seconds = 0;           ///< seconds part of the countdown display
-    std::string time;          ///< the countdown display, "mm:ss"
-    int reward = 0;            ///< last time-band reward evaluated
-    float TimePerct = 0;       ///< share of the level's time left at the win, percent
-    int currentLevel = 0;      ///< GameManager's CurrentLevel, taken at set-up
-    int FinishCount = 0;       ///< objectives presented so far; index of the next one
-    mm::Ref<mm::GameObject> sound;  ///< the menus' music object, destroyed at set-up
-    bool isTimerEnabled = false;    ///< the level is timed and counts down
-    bool TimerPaused = false;       ///< a paused countdown neither counts nor redraws
-    float LevelTime = 0;            ///< seconds left
+    int minutes = 0;                             ///< minutes part of the countdown display
+    int seconds = 0;                             ///< seconds part of the countdown display
+    std::string time;                            ///< the countdown display, "mm:ss"
+    int reward = 0;                              ///< last time-band reward evaluated
+    float TimePerct = 0;                         ///< share of the level's time left at the win, percent
+    int currentLevel = 0;                        ///< GameManager's CurrentLevel, taken at set-up
+    int FinishCount = 0;                         ///< objectives presented so far; index of the next one
+    mm::Ref<mm::GameObject> sound;               ///< the menus' music object, destroyed at set-up
+    bool isTimerEnabled = false;                 ///< the level is timed and counts down
+    bool TimerPaused = false;                    ///< a paused countdown neither counts nor redraws
+    float LevelTime = 0;                         ///< seconds left
 
     // ---- set-up, objectives, timer ----
     /// The level's set-up, once per scene load.

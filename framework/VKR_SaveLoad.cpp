@@ -41,7 +41,8 @@ mm::Json ToJson(const SaveData& d) {
 bool ReadInt(const mm::Json& v, int& out) {
     if (!v.is_number_integer()) return false;
     if (v.is_number_unsigned()) {
-        if (v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max())) return false;
+        if (v.get<unsigned long long>() > static_cast<unsigned long long>(std::numeric_limits<int>::max()))
+            return false;
     } else {
         const auto n = v.get<long long>();
         if (n < std::numeric_limits<int>::min() || n > std::numeric_limits<int>::max()) return false;
@@ -78,16 +79,26 @@ bool ReadString(const mm::Json& v, std::string& out) {
 bool Overwrite(SaveData& d, const mm::Json& j) {
     for (const auto& [key, v] : j.items()) {
         bool ok = true;
-        if (key == "Level") ok = ReadInt(v, d.Level);
-        else if (key == "LevelBus") ok = ReadInt(v, d.LevelBus);
-        else if (key == "LevelRobot") ok = ReadInt(v, d.LevelRobot);
-        else if (key == "LevelWar") ok = ReadInt(v, d.LevelWar);
-        else if (key == "Coins") ok = ReadInt(v, d.Coins);
-        else if (key == "Gems") ok = ReadInt(v, d.Gems);
-        else if (key == "Robots") ok = ReadBoolArray(v, d.Robots);
-        else if (key == "LevelReward") ok = ReadBoolArray(v, d.LevelReward);
-        else if (key == "LinkTrue") ok = ReadBool(v, d.LinkTrue);
-        else if (key == "hashOfSaveData") ok = ReadString(v, d.hashOfSaveData);
+        if (key == "Level")
+            ok = ReadInt(v, d.Level);
+        else if (key == "LevelBus")
+            ok = ReadInt(v, d.LevelBus);
+        else if (key == "LevelRobot")
+            ok = ReadInt(v, d.LevelRobot);
+        else if (key == "LevelWar")
+            ok = ReadInt(v, d.LevelWar);
+        else if (key == "Coins")
+            ok = ReadInt(v, d.Coins);
+        else if (key == "Gems")
+            ok = ReadInt(v, d.Gems);
+        else if (key == "Robots")
+            ok = ReadBoolArray(v, d.Robots);
+        else if (key == "LevelReward")
+            ok = ReadBoolArray(v, d.LevelReward);
+        else if (key == "LinkTrue")
+            ok = ReadBool(v, d.LinkTrue);
+        else if (key == "hashOfSaveData")
+            ok = ReadString(v, d.hashOfSaveData);
         if (!ok) return false;
     }
     return true;
@@ -116,16 +127,22 @@ SaveData& Live() {
 
 }  // namespace
 
-std::string VKR_SaveLoad::GetSavePath() { return mm::PathJoin(mm::App().persistentDataPath(), kSaveFileName); }
+std::string VKR_SaveLoad::GetSavePath() {
+    return mm::PathJoin(mm::App().persistentDataPath(), kSaveFileName);
+}
 
 SaveData VKR_SaveLoad::SaveObjectCreator() {
     const SaveData& live = Live();
     return SaveData(live.Level, live.Coins, live.Gems, live.Robots, live.LevelReward, live.LinkTrue);
 }
 
-std::string VKR_SaveLoad::SaveObjectJSON() { return mm::PrettyJson(ToJson(SaveObjectCreator())); }
+std::string VKR_SaveLoad::SaveObjectJSON() {
+    return mm::PrettyJson(ToJson(SaveObjectCreator()));
+}
 
-std::string VKR_SaveLoad::HashGenerator(std::string saveContent) { return mm::Sha256Hex(saveContent); }
+std::string VKR_SaveLoad::HashGenerator(std::string saveContent) {
+    return mm::Sha256Hex(saveContent);
+}
 
 void VKR_SaveLoad::SaveProgress() {
     SaveData& live = Live();

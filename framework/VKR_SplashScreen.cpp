@@ -19,7 +19,9 @@ mm::Routine VKR_SplashScreen::StartGame() {
     LoadScene(NextScene);
 }
 
-void VKR_SplashScreen::InitializeGame() { InitializeSession(); }
+void VKR_SplashScreen::InitializeGame() {
+    InitializeSession();
+}
 
 void VKR_SplashScreen::Describe(mm::TypeInfo<VKR_SplashScreen>& t) {
     t.Field("NextScene", &VKR_SplashScreen::NextScene)

@@ -11,9 +11,9 @@ class Vehicle;
 /// Feeds the vehicle beside it from the input axes every physics step.
 class CarUserControl : public mm::Behaviour {
 public:
-    std::string throttleAxis = "Vertical";   ///< forward / reverse
-    std::string steerAxis = "Horizontal";    ///< left / right
-    std::string brakeButton = "Jump";        ///< hand brake while held
+    std::string throttleAxis = "Vertical";  ///< forward / reverse
+    std::string steerAxis = "Horizontal";   ///< left / right
+    std::string brakeButton = "Jump";       ///< hand brake while held
     /// Throttle against the direction of travel above this speed (m/s) brakes instead of reversing.
     float reverseBelowSpeed = 1.0f;
 

@@ -23,21 +23,21 @@ public:
     /// A dead enemy's effects and drops appear this far above its origin (metres).
     static constexpr float kDropRaise = 2.0f;
 
-    bool dead = false;                       ///< the death has started; later damage is ignored
-    float Health = 0;                        ///< current health; not clamped
-    float TotalHealth = 0;                   ///< full health, for the bar
-    mm::Ref<mm::Image> HB;                   ///< health bar (optional)
-    bool EnemyCar = false;                   ///< kind: enemy vehicle
-    bool TrafficCar = false;                 ///< kind: traffic vehicle (two levels below its root)
-    mm::Ref<mm::GameObject> explosion;       ///< switched on when a vehicle dies
-    int RandReward = 0;                      ///< last drop: 0 health pack, 1 coin
-    int RandEffect = 0;                      ///< last death effect index
-    mm::Ref<mm::GameObject> effect;          ///< the death effect created
-    mm::Ref<GamePlayManager> GP;             ///< the scene's set-up (first frame)
-    mm::Ref<mm::GameObject> reward;          ///< the pickup created
-    mm::Vector3 temp;                        ///< own position raised by 2 metres
-    int scoreReward = 0;                     ///< score for this enemy
-    bool isBuilding = false;                 ///< kind: building
+    bool dead = false;                         ///< the death has started; later damage is ignored
+    float Health = 0;                          ///< current health; not clamped
+    float TotalHealth = 0;                     ///< full health, for the bar
+    mm::Ref<mm::Image> HB;                     ///< health bar (optional)
+    bool EnemyCar = false;                     ///< kind: enemy vehicle
+    bool TrafficCar = false;                   ///< kind: traffic vehicle (two levels below its root)
+    mm::Ref<mm::GameObject> explosion;         ///< switched on when a vehicle dies
+    int RandReward = 0;                        ///< last drop: 0 health pack, 1 coin
+    int RandEffect = 0;                        ///< last death effect index
+    mm::Ref<mm::GameObject> effect;            ///< the death effect created
+    mm::Ref<GamePlayManager> GP;               ///< the scene's set-up (first frame)
+    mm::Ref<mm::GameObject> reward;            ///< the pickup created
+    mm::Vector3 temp;                          ///< own position raised by 2 metres
+    int scoreReward = 0;                       ///< score for this enemy
+    bool isBuilding = false;                   ///< kind: building
     std::shared_ptr<mm::AudioClip> destSound;  ///< a building's collapse sound
 
     void Start() override;

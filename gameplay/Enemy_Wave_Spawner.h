@@ -75,8 +75,8 @@ private:
     int LevelTarget() const;
     // Ends the wave when it is fully created and none of its enemies lives: the next begins in 8 s.
     void EndWaveIfDone();
-    bool searchWarned_ = false;                 // the failed spawn-point search was logged
-    bool started_ = false;                      // StartWork has run: waves follow one another
-    bool creating_ = false;                     // a wave is being created (or about to be, after its 8 s)
-    std::vector<mm::Ref<mm::GameObject>> wave_; // the enemies the current wave created
+    bool searchWarned_ = false;                  // the failed spawn-point search was logged
+    bool started_ = false;                       // StartWork has run: waves follow one another
+    bool creating_ = false;                      // a wave is being created (or about to be, after its 8 s)
+    std::vector<mm::Ref<mm::GameObject>> wave_;  // the enemies the current wave created
 };

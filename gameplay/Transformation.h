@@ -19,31 +19,31 @@ class Sprite;
 /// Switches the form the player controls; publishes it in currentPlayer.
 class Transformation : public mm::Behaviour {
 public:
-    bool RobotPlayer = false;                 ///< robot is current or arriving
-    bool AnimalPlayer = false;                ///< animal is current or arriving
-    bool CarPlayer = false;                   ///< car is current or arriving
-    mm::Ref<mm::GameObject> PlayerCamera;     ///< the robot's camera
-    mm::Ref<mm::GameObject> CarCamera;        ///< the car's camera
-    mm::Ref<mm::GameObject> AnimalCamera;     ///< the animal's camera
-    mm::Ref<mm::GameObject> Player;           ///< the robot form
-    mm::Ref<mm::GameObject> Car;              ///< the car form
-    mm::Ref<mm::GameObject> Animal;           ///< the animal form
-    mm::Ref<mm::GameObject> PlayerControl;    ///< the robot's on-screen controls
-    mm::Ref<mm::GameObject> CarControl;       ///< the car's on-screen controls
-    mm::Ref<mm::GameObject> AnimalControl;    ///< the animal's on-screen controls
-    mm::Ref<mm::GameObject> Joystick;         ///< movement joystick (shown through its canvas group)
-    mm::Ref<mm::GameObject> TransformBtn1;    ///< car switch button
-    mm::Ref<mm::GameObject> TransformBtn2;    ///< animal switch button
-    mm::Ref<mm::GameObject> tutorialScreen;   ///< shown after the first switch to the animal
-    mm::Ref<mm::GameObject> RobotToCar;       ///< robot<->car model ("ToCar", "ToRobot")
-    mm::Ref<mm::GameObject> RobotToAnimal;    ///< robot<->animal model ("ToAnimal", "ToRobot")
-    std::shared_ptr<mm::Sprite> CarTrnsfrm;     ///< icon: switch to the car
-    std::shared_ptr<mm::Sprite> RobotTrnsfrm;   ///< icon: switch back to the robot
-    std::shared_ptr<mm::Sprite> AnimalTrnsfrm;  ///< icon: switch to the animal
-    mm::Ref<mm::GameObject> map;              ///< carries the minimap
+    bool RobotPlayer = false;                           ///< robot is current or arriving
+    bool AnimalPlayer = false;                          ///< animal is current or arriving
+    bool CarPlayer = false;                             ///< car is current or arriving
+    mm::Ref<mm::GameObject> PlayerCamera;               ///< the robot's camera
+    mm::Ref<mm::GameObject> CarCamera;                  ///< the car's camera
+    mm::Ref<mm::GameObject> AnimalCamera;               ///< the animal's camera
+    mm::Ref<mm::GameObject> Player;                     ///< the robot form
+    mm::Ref<mm::GameObject> Car;                        ///< the car form
+    mm::Ref<mm::GameObject> Animal;                     ///< the animal form
+    mm::Ref<mm::GameObject> PlayerControl;              ///< the robot's on-screen controls
+    mm::Ref<mm::GameObject> CarControl;                 ///< the car's on-screen controls
+    mm::Ref<mm::GameObject> AnimalControl;              ///< the animal's on-screen controls
+    mm::Ref<mm::GameObject> Joystick;                   ///< movement joystick (shown through its canvas group)
+    mm::Ref<mm::GameObject> TransformBtn1;              ///< car switch button
+    mm::Ref<mm::GameObject> TransformBtn2;              ///< animal switch button
+    mm::Ref<mm::GameObject> tutorialScreen;             ///< shown after the first switch to the animal
+    mm::Ref<mm::GameObject> RobotToCar;                 ///< robot<->car model ("ToCar", "ToRobot")
+    mm::Ref<mm::GameObject> RobotToAnimal;              ///< robot<->animal model ("ToAnimal", "ToRobot")
+    std::shared_ptr<mm::Sprite> CarTrnsfrm;             ///< icon: switch to the car
+    std::shared_ptr<mm::Sprite> RobotTrnsfrm;           ///< icon: switch back to the robot
+    std::shared_ptr<mm::Sprite> AnimalTrnsfrm;          ///< icon: switch to the animal
+    mm::Ref<mm::GameObject> map;                        ///< carries the minimap
     std::vector<std::shared_ptr<mm::AudioClip>> Sound;  ///< transformation sounds
-    mm::Vector3 temp;                         ///< raised arrival position
-    mm::Ref<mm::GameObject> currentPlayer;    ///< the form the player controls now
+    mm::Vector3 temp;                                   ///< raised arrival position
+    mm::Ref<mm::GameObject> currentPlayer;              ///< the form the player controls now
 
     /// Seconds of real time a switch takes.
     static constexpr float kSwitchSeconds = 2.0f;

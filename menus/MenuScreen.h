@@ -12,7 +12,7 @@
 namespace mm {
 class AsyncOperation;
 class GameObject;
-}
+}  // namespace mm
 
 namespace mm::menus {
 

@@ -51,8 +51,8 @@ std::optional<int> MenusConfig::Int(std::string_view key, int minimum) {
         return std::nullopt;
     }
     // Whole numbers only, within int: 2.5, "100", true or 1e12 coins are faults of the file.
-    const bool whole = it->is_number_integer() && *it >= std::numeric_limits<int>::min() &&
-                       *it <= std::numeric_limits<int>::max();
+    const bool whole =
+        it->is_number_integer() && *it >= std::numeric_limits<int>::min() && *it <= std::numeric_limits<int>::max();
     if (!whole || it->get<long long>() < minimum) {
         LogError("Menus configuration " + file + ": \"" + std::string(key) + "\" must be a whole number of at least " +
                  std::to_string(minimum) + ", found " + it->dump());

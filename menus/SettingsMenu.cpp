@@ -31,7 +31,8 @@ struct WindowSize {
     int width;
     int height;
 };
-constexpr std::array<WindowSize, 6> kWindowSizes = {{{1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}}};
+constexpr std::array<WindowSize, 6> kWindowSizes = {
+    {{1280, 720}, {1366, 768}, {1600, 900}, {1920, 1080}, {2560, 1440}, {3840, 2160}}};
 
 constexpr int kVolumeStep = 10;
 constexpr int kScaleStep = 10;
@@ -40,11 +41,17 @@ constexpr int kScaleStep = 10;
 const SettingsMenu* g_capturing = nullptr;
 int g_escapeFrame = -1;
 
-std::string OnOff(bool on) { return on ? "On" : "Off"; }
+std::string OnOff(bool on) {
+    return on ? "On" : "Off";
+}
 
-std::string SizeText(int w, int h) { return std::to_string(w) + " x " + std::to_string(h); }
+std::string SizeText(int w, int h) {
+    return std::to_string(w) + " x " + std::to_string(h);
+}
 
-std::string SamplesText(int samples) { return samples == 0 ? "Off" : std::to_string(samples) + "x"; }
+std::string SamplesText(int samples) {
+    return samples == 0 ? "Off" : std::to_string(samples) + "x";
+}
 
 // "Space", "W", "A" (for the pad's A), "Dpad up", "-" for none.
 std::string KeyText(KeyCode key, BindingSlot slot) {
@@ -97,14 +104,17 @@ Text& SettingsMenu::TextAt(const std::string& path) const {
 
 void SettingsMenu::Awake() {
     if (wired_) return;
-    auto on = [this](const std::string& path, std::function<void()> fn) { ButtonAt(path).onClick.AddListener(std::move(fn)); };
+    auto on = [this](const std::string& path, std::function<void()> fn) {
+        ButtonAt(path).onClick.AddListener(std::move(fn));
+    };
     auto stepper = [&](const std::string& row, Row& shown, void (SettingsMenu::*step)(int), bool bar) {
         on(row + "/Down", [this, step] { (this->*step)(-1); });
         on(row + "/Up", [this, step] { (this->*step)(1); });
         shown.value = &TextAt(row + "/Value");
         if (bar) {
             Slider* slider = Child(row + "/Bar").GetComponent<Slider>();
-            if (!slider) throw MissingReference(gameObject()->Path() + "/" + row + "/Bar has no Slider for its SettingsMenu");
+            if (!slider)
+                throw MissingReference(gameObject()->Path() + "/" + row + "/Bar has no Slider for its SettingsMenu");
             shown.bar = slider;
             // A press or drag on the bar sets the value under the pointer, to the nearest step.
             slider->onValueChanged.AddListener([this, row](float v) { SetFromBar(row, v); });
@@ -142,7 +152,9 @@ void SettingsMenu::OnEnable() {
     Refresh();
 }
 
-void SettingsMenu::OnDisable() { EndCapture(); }
+void SettingsMenu::OnDisable() {
+    EndCapture();
+}
 
 void SettingsMenu::Say(const std::string& text) {
     message = text;
@@ -169,7 +181,8 @@ void SettingsMenu::Refresh() {
     const InputConfig config = devices ? devices->config() : InputSubsystem::ContentConfig();
     for (const BindableAction& action : BindableActions()) {
         for (BindingSlot slot : {BindingSlot::Keyboard, BindingSlot::Gamepad}) {
-            const std::string path = std::string(action.name) + (slot == BindingSlot::Keyboard ? "/Key/Label" : "/Pad/Label");
+            const std::string path =
+                std::string(action.name) + (slot == BindingSlot::Keyboard ? "/Key/Label" : "/Pad/Label");
             const bool waiting = capturing_ == &action && captureSlot_ == slot;
             TextAt(path).text = waiting ? "Press..." : KeyText(BoundKey(config, action, slot), slot);
         }
@@ -187,9 +200,12 @@ void SettingsMenu::Change(const PlayerSettings& next, const std::string& said) {
 void SettingsMenu::SetFromBar(const std::string& row, float value) {
     const int v = static_cast<int>(std::lround(value / 10.0f)) * 10;
     const PlayerSettings& s = CurrentPlayerSettings();
-    if (row == "Music") SetVolume(&PlayerSettings::musicVolume, v, v > s.musicVolume, "Music volume");
-    else if (row == "Effects") SetVolume(&PlayerSettings::effectsVolume, v, v > s.effectsVolume, "Effects volume");
-    else if (row == "Sensitivity") StepSensitivity((v - s.cameraSensitivity) / 10);
+    if (row == "Music")
+        SetVolume(&PlayerSettings::musicVolume, v, v > s.musicVolume, "Music volume");
+    else if (row == "Effects")
+        SetVolume(&PlayerSettings::effectsVolume, v, v > s.effectsVolume, "Effects volume");
+    else if (row == "Sensitivity")
+        StepSensitivity((v - s.cameraSensitivity) / 10);
 }
 
 void SettingsMenu::StepVolume(int PlayerSettings::*field, int steps, const char* what) {
@@ -210,9 +226,13 @@ void SettingsMenu::SetVolume(int PlayerSettings::*field, int value, bool raised,
     Change(s, said);
 }
 
-void SettingsMenu::StepMusic(int steps) { StepVolume(&PlayerSettings::musicVolume, steps, "Music volume"); }
+void SettingsMenu::StepMusic(int steps) {
+    StepVolume(&PlayerSettings::musicVolume, steps, "Music volume");
+}
 
-void SettingsMenu::StepEffects(int steps) { StepVolume(&PlayerSettings::effectsVolume, steps, "Effects volume"); }
+void SettingsMenu::StepEffects(int steps) {
+    StepVolume(&PlayerSettings::effectsVolume, steps, "Effects volume");
+}
 
 void SettingsMenu::StepSensitivity(int steps) {
     PlayerSettings s = CurrentPlayerSettings();
@@ -244,7 +264,8 @@ void SettingsMenu::StepWindowSize(int steps) {
     const long area = static_cast<long>(s.windowWidth) * s.windowHeight;
     int index = -1;
     for (size_t i = 0; i < kWindowSizes.size(); ++i)
-        if (kWindowSizes[i].width == s.windowWidth && kWindowSizes[i].height == s.windowHeight) index = static_cast<int>(i);
+        if (kWindowSizes[i].width == s.windowWidth && kWindowSizes[i].height == s.windowHeight)
+            index = static_cast<int>(i);
     if (index < 0) {
         index = steps > 0 ? -1 : static_cast<int>(kWindowSizes.size());
         for (size_t i = 0; i < kWindowSizes.size(); ++i) {
@@ -288,9 +309,13 @@ void SettingsMenu::StartCapture(const std::string& name, BindingSlot slot) {
     Refresh();
 }
 
-void SettingsMenu::RebindKey(std::string action) { StartCapture(action, BindingSlot::Keyboard); }
+void SettingsMenu::RebindKey(std::string action) {
+    StartCapture(action, BindingSlot::Keyboard);
+}
 
-void SettingsMenu::RebindPad(std::string action) { StartCapture(action, BindingSlot::Gamepad); }
+void SettingsMenu::RebindPad(std::string action) {
+    StartCapture(action, BindingSlot::Gamepad);
+}
 
 void SettingsMenu::EndCapture() {
     capturing_ = nullptr;

@@ -67,8 +67,8 @@ public:
 
 private:
     struct Row {
-        mm::Ref<mm::Text> value;     // number or choice shown
-        mm::Ref<mm::Slider> bar;     // volume bars
+        mm::Ref<mm::Text> value;  // number or choice shown
+        mm::Ref<mm::Slider> bar;  // volume bars
         mm::Ref<mm::Text> switchLabel;
     };
     mm::GameObject& Child(const std::string& path) const;

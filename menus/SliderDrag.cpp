@@ -5,9 +5,13 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 
-void SliderDrag::OnPointerDown(const mm::PointerEventData& data) { Follow(data); }
+void SliderDrag::OnPointerDown(const mm::PointerEventData& data) {
+    Follow(data);
+}
 
-void SliderDrag::OnDrag(const mm::PointerEventData& data) { Follow(data); }
+void SliderDrag::OnDrag(const mm::PointerEventData& data) {
+    Follow(data);
+}
 
 void SliderDrag::Follow(const mm::PointerEventData& data) {
     if (!enabled()) return;

@@ -115,7 +115,8 @@ void VKR_LevelSelection::ShowChoice() {
     for (int m = 0; m < 4 && chosen < 0; ++m)
         if (modes[m]) chosen = m;
     for (size_t m = 0; m < modeFaces.size(); ++m)
-        if (mm::Image* face = modeFaces[m].Get()) face->color = static_cast<int>(m) == chosen ? chosenModeColor : modeColor;
+        if (mm::Image* face = modeFaces[m].Get())
+            face->color = static_cast<int>(m) == chosen ? chosenModeColor : modeColor;
     if (ModeHint.Alive()) ModeHint->SetActive(chosen < 0);
     // A level below the mode's counter has been won: the counter rose past it.
     const int won = chosen < 0 ? 0 : counters[chosen] - 1;

@@ -39,12 +39,12 @@ public:
     std::vector<mm::Ref<mm::Button>> levelButtons;  ///< the level buttons, in any order
     mm::Ref<mm::RectTransform> contentRect;         ///< scroll content holding the level buttons
     // How the screen shows the player's choice and progress (none of it changes what can be pressed):
-    std::vector<mm::Ref<mm::Image>> modeFaces;      ///< faces of the survival, bus, robot and war buttons
-    mm::Color modeColor = mm::Color::white();       ///< face of a mode that is not chosen
-    mm::Color chosenModeColor = mm::Color::white(); ///< face of the chosen mode
-    mm::Ref<mm::GameObject> ModeHint;               ///< asks for a mode; shown until one is chosen
-    std::string lockedBadge;                        ///< shown on a closed level's child "Badge" (a lock icon)
-    std::string wonBadge;                           ///< shown on an open level already won (a check icon)
+    std::vector<mm::Ref<mm::Image>> modeFaces;       ///< faces of the survival, bus, robot and war buttons
+    mm::Color modeColor = mm::Color::white();        ///< face of a mode that is not chosen
+    mm::Color chosenModeColor = mm::Color::white();  ///< face of the chosen mode
+    mm::Ref<mm::GameObject> ModeHint;                ///< asks for a mode; shown until one is chosen
+    std::string lockedBadge;                         ///< shown on a closed level's child "Badge" (a lock icon)
+    std::string wonBadge;                            ///< shown on an open level already won (a check icon)
 
     // ---- run-time ----
     std::vector<mm::Ref<mm::Button>> LevelButtons;  ///< the wired level buttons sorted by level number

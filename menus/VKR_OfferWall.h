@@ -19,9 +19,10 @@ public:
     bool EnabeOfferWall = false;        ///< design-time switch of the offer
     mm::Ref<mm::GameObject> OfferWall;  ///< the offer panel; may be absent
     int SequenceID = 0;                 ///< ad sequence of the offer
-    mm::Ref<mm::GameObject> OfferButton;  ///< the button that opens the panel; hidden once the offer is taken; may be absent
-    mm::Ref<mm::Text> OfferCaption;       ///< the panel's caption, made to show the coins the offer pays; may be absent
-    mm::Ref<mm::Text> CoinsText;          ///< the screen's balance, brought up to date after a credit; may be absent
+    mm::Ref<mm::GameObject>
+        OfferButton;                 ///< the button that opens the panel; hidden once the offer is taken; may be absent
+    mm::Ref<mm::Text> OfferCaption;  ///< the panel's caption, made to show the coins the offer pays; may be absent
+    mm::Ref<mm::Text> CoinsText;     ///< the screen's balance, brought up to date after a credit; may be absent
 
     /// Hides the panel, and its button once a video was watched this run; while none was, waits 2 s of
     /// scaled time. Writes the amount into the caption. Listens for watched rewarded videos from then on.

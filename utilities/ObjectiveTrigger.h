@@ -11,7 +11,7 @@
 class ObjectiveTrigger : public mm::Behaviour, public mm::TriggerReceiver {
 public:
     std::vector<std::string> PlayerTags{"Player", "PlayerCar"};  ///< tags of the player's forms
-    bool done = false;                                            ///< the objective has been reached
+    bool done = false;                                           ///< the objective has been reached
 
     void OnEnable() override;
     void OnTriggerEnter(mm::Collider& other) override;

@@ -10,7 +10,6 @@
 namespace mm {
 namespace {
 
-
 /// Index of the last key at or before t (keys sorted, at least two).
 template <class V>
 size_t KeyBefore(const std::vector<Keyframe<V>>& keys, float t) {

@@ -187,7 +187,8 @@ void Animator::ResolveClips() {
             rt.rest.assign(def.motions.empty() ? 0 : def.motions.size() - 1, {});
             for (size_t m = 0; m < std::max<size_t>(def.motions.size(), 1); ++m) {
                 MotionRuntime& motion = m == 0 ? rt.first : rt.rest[m - 1];
-                const std::shared_ptr<AnimationClip>& placeholder = def.motions.empty() ? def.clip : def.motions[m].clip;
+                const std::shared_ptr<AnimationClip>& placeholder =
+                    def.motions.empty() ? def.clip : def.motions[m].clip;
                 motion.clip = boundOverride_ ? boundOverride_->Resolve(placeholder) : placeholder;
                 motion.positionBinding.assign(motion.clip ? motion.clip->curves.size() : 0, -1);
                 motion.rotationBinding.assign(motion.positionBinding.size(), -1);

@@ -154,8 +154,8 @@ private:
         std::vector<int> rotationBinding;
     };
     struct StateRuntime {
-        MotionRuntime first;               // a plain state's clip (may be null), or a blend's first motion
-        std::vector<MotionRuntime> rest;   // a blend's other motions
+        MotionRuntime first;              // a plain state's clip (may be null), or a blend's first motion
+        std::vector<MotionRuntime> rest;  // a blend's other motions
         bool blend = false;
         std::vector<std::unique_ptr<StateMachineBehaviour>> hooks;
         const MotionRuntime& motion(int m) const { return m == 0 ? first : rest[m - 1]; }

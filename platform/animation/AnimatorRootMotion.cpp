@@ -40,7 +40,8 @@ void Animator::ComputeRootMotion(float dt) {
         const float norm = time / StateLength(0, state);
         for (const auto& [index, part] : {std::pair{share.a, 1 - share.shareB}, std::pair{share.b, share.shareB}})
             if (index >= 0 && part > 0)
-                if (const AnimationClip* clip = rt.motion(index).clip.get()) addClip(clip, norm * clip->length, step * part);
+                if (const AnimationClip* clip = rt.motion(index).clip.get())
+                    addClip(clip, norm * clip->length, step * part);
     };
     const float blend = r.fromState >= 0 ? Mathf::Clamp01(r.blendElapsed / r.blendDuration) : 1.0f;
     if (r.fromState >= 0) add(r.fromState, r.fromTime, 1 - blend);

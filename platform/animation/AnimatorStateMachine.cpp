@@ -125,8 +125,7 @@ bool Animator::EnterState(int layer) {
     const int state = r.state;
     for (size_t h = 0; h < layers_[layer].states[state].hooks.size(); ++h) {
         StateMachineBehaviour* hook = layers_[layer].states[state].hooks[h].get();
-        Engine::Current().Guard(this, hook->enterName_,
-                                [&] { hook->OnStateEnter(*this, info, layer); });
+        Engine::Current().Guard(this, hook->enterName_, [&] { hook->OnStateEnter(*this, info, layer); });
         if (!Still(self, gen) || layers_[layer].state != state) return false;
     }
     return true;
@@ -141,8 +140,7 @@ bool Animator::ExitState(int layer) {
     const int state = r.state;
     for (size_t h = 0; h < layers_[layer].states[state].hooks.size(); ++h) {
         StateMachineBehaviour* hook = layers_[layer].states[state].hooks[h].get();
-        Engine::Current().Guard(this, hook->exitName_,
-                                [&] { hook->OnStateExit(*this, info, layer); });
+        Engine::Current().Guard(this, hook->exitName_, [&] { hook->OnStateExit(*this, info, layer); });
         if (!Still(self, gen) || layers_[layer].state != state) return false;
     }
     return true;
@@ -287,8 +285,7 @@ bool Animator::StepLayer(int layer, float dt) {
     const AnimatorStateInfo info = Info(layer, state, layers_[layer].time);
     for (size_t h = 0; h < layers_[layer].states[state].hooks.size(); ++h) {
         StateMachineBehaviour* hook = layers_[layer].states[state].hooks[h].get();
-        Engine::Current().Guard(this, hook->updateName_,
-                                [&] { hook->OnStateUpdate(*this, info, layer); });
+        Engine::Current().Guard(this, hook->updateName_, [&] { hook->OnStateUpdate(*this, info, layer); });
         if (!Still(self, gen)) return false;
         if (layers_[layer].state != state) break;
     }

@@ -21,14 +21,17 @@ public:
     /// A sine tone: hz (0 gives silence), seconds > 0, volume 0..1, sample rate in Hz.
     static std::shared_ptr<AudioClip> Tone(float hz, float seconds, float volume, int frequency = 44100);
     /// A clip from interleaved samples in -1..1.
-    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved, int channels, int frequency);
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<float> interleaved, int channels,
+                                                  int frequency);
 
     /// File name without folder and extension (or the name given in code).
     const std::string& name() const { return name_; }
     /// Content path it was loaded from; empty for clips made in code.
     const std::string& path() const { return path_; }
     /// Duration in seconds.
-    float length() const { return frequency_ > 0 ? static_cast<float>(samples_) / static_cast<float>(frequency_) : 0.0f; }
+    float length() const {
+        return frequency_ > 0 ? static_cast<float>(samples_) / static_cast<float>(frequency_) : 0.0f;
+    }
     /// Sample frames per channel.
     int samples() const { return samples_; }
     /// 1 mono, 2 stereo, ...

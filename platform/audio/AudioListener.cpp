@@ -24,7 +24,9 @@ ListenerState& State() {
 
 }  // namespace
 
-AudioListener* AudioListener::current() { return State().current.Get(); }
+AudioListener* AudioListener::current() {
+    return State().current.Get();
+}
 
 void AudioListener::OnEnable() {
     State().current = this;
@@ -49,18 +51,30 @@ void AudioListener::SetPause(bool paused) {
     AudioBackend().SetListenerPause(paused);
 }
 
-bool AudioListener::pause() { return State().paused; }
+bool AudioListener::pause() {
+    return State().paused;
+}
 
-float AudioListener::volume() { return State().volume; }
+float AudioListener::volume() {
+    return State().volume;
+}
 
 void AudioListener::SetVolume(float v) {
     State().volume = Mathf::Clamp01(v);
     AudioBackend().SetListenerVolume(State().volume);
 }
 
-float AudioListener::musicVolume() { return State().music; }
-void AudioListener::SetMusicVolume(float v) { State().music = Mathf::Clamp01(v); }
-float AudioListener::effectsVolume() { return State().effects; }
-void AudioListener::SetEffectsVolume(float v) { State().effects = Mathf::Clamp01(v); }
+float AudioListener::musicVolume() {
+    return State().music;
+}
+void AudioListener::SetMusicVolume(float v) {
+    State().music = Mathf::Clamp01(v);
+}
+float AudioListener::effectsVolume() {
+    return State().effects;
+}
+void AudioListener::SetEffectsVolume(float v) {
+    State().effects = Mathf::Clamp01(v);
+}
 
 }  // namespace mm

@@ -13,7 +13,9 @@ std::unique_ptr<AudioMixerBackend>& Backend() {
 
 }  // namespace
 
-AudioMixerBackend& AudioBackend() { return *Backend(); }
+AudioMixerBackend& AudioBackend() {
+    return *Backend();
+}
 
 void SetAudioBackend(std::unique_ptr<AudioMixerBackend> backend) {
     Backend().reset();  // an output closes before the next one opens

@@ -10,10 +10,14 @@
 
 namespace mm {
 namespace {
-double Now() { return Engine::Current().clock().unscaledTime; }
+double Now() {
+    return Engine::Current().clock().unscaledTime;
+}
 }  // namespace
 
-bool AudioSource::CanPlay() const { return enabled() && gameObject()->activeInHierarchy(); }
+bool AudioSource::CanPlay() const {
+    return enabled() && gameObject()->activeInHierarchy();
+}
 
 VoiceSpatial AudioSource::Spatial() const {
     return {spatialBlend(), transform()->position(), minDistance, maxDistance, rolloffMode};
@@ -40,7 +44,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> oneShot, float volumeSc
     if (!oneShot || !CanPlay()) return;
     sentSpatial_ = Spatial();
     if (main_.id) AudioBackend().SetVoiceSpatial(main_.id, sentSpatial_);
-    VoiceRequest request{oneShot, VoiceVolume(volumeScale), pitch, false, priority(), sentSpatial_, ignoreListenerPause};
+    VoiceRequest request{oneShot,      VoiceVolume(volumeScale), pitch, false, priority(),
+                         sentSpatial_, ignoreListenerPause};
     oneShots_.push_back(Voice{AudioBackend().StartVoice(request), oneShot->length(), 0, Now(), volumeScale});
 }
 
@@ -71,7 +76,9 @@ void AudioSource::UnPause() {
     for (const Voice& v : oneShots_) AudioBackend().SetVoicePaused(v.id, false);
 }
 
-bool AudioSource::isPlaying() const { return !paused_ && (playing_ || !oneShots_.empty()); }
+bool AudioSource::isPlaying() const {
+    return !paused_ && (playing_ || !oneShots_.empty());
+}
 
 bool AudioSource::Advance(Voice& v, float dt, double now, bool looping) const {
     if (v.startedAt == now) return true;  // started during this frame: its time begins next frame
@@ -117,7 +124,9 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
 void AudioSource::Describe(TypeInfo<AudioSource>& t) {
     t.Field("clip", &AudioSource::clip)

@@ -23,9 +23,9 @@ public:
     float pitch = 1;                   ///< playback speed factor (1 normal; the clip ends after length / |pitch|)
     bool mute = false;                 ///< silent, but plays on
     bool ignoreListenerPause = false;  ///< plays on through the global audio pause (menu sounds while frozen)
-    bool music = false;                ///< follows the music volume (AudioListener::musicVolume), else the effects volume
-    float minDistance = 1;             ///< positioned sound is at full loudness up to here, metres
-    float maxDistance = 500;           ///< and stops fading here (Linear: silent from here), metres
+    bool music = false;       ///< follows the music volume (AudioListener::musicVolume), else the effects volume
+    float minDistance = 1;    ///< positioned sound is at full loudness up to here, metres
+    float maxDistance = 500;  ///< and stops fading here (Linear: silent from here), metres
     AudioRolloffMode rolloffMode = AudioRolloffMode::Logarithmic;  ///< how positioned sound fades
 
     /// Loudness 0..1 (default 1) before the music or effects volume; values outside are clamped.
@@ -84,7 +84,7 @@ private:
     bool paused_ = false;
     Voice main_;
     std::vector<Voice> oneShots_;
-    float sentVolume_ = -1;  // last volume told to the backend
+    float sentVolume_ = -1;     // last volume told to the backend
     VoiceSpatial sentSpatial_;  // last placement told to the backend
 };
 

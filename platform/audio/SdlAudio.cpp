@@ -59,7 +59,8 @@ private:
     // Runs on SDL's audio thread.
     static void Pull(void* mixer, Uint8* stream, int bytes) {
         std::memset(stream, 0, static_cast<size_t>(bytes));
-        static_cast<SoftwareMixer*>(mixer)->Mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
+        static_cast<SoftwareMixer*>(mixer)->Mix(reinterpret_cast<float*>(stream),
+                                                bytes / static_cast<int>(2 * sizeof(float)));
     }
 
     std::unique_ptr<SoftwareMixer> mixer_ = std::make_unique<SoftwareMixer>(kVoices, kRate);
@@ -87,6 +88,8 @@ std::string OpenSdlAudio() {
     return "no audio output (" + first + "; dummy driver: " + why + ")";
 }
 
-void CloseSdlAudio() { SetAudioBackend(nullptr); }
+void CloseSdlAudio() {
+    SetAudioBackend(nullptr);
+}
 
 }  // namespace mm::audio

@@ -32,7 +32,8 @@ void SampleAt(const AudioClip& clip, double position, bool loop, float& left, fl
 
 }  // namespace
 
-SoftwareMixer::SoftwareMixer(int voices, int sampleRate) : maxVoices_(std::max(voices, 1)), sampleRate_(std::max(sampleRate, 1)) {
+SoftwareMixer::SoftwareMixer(int voices, int sampleRate)
+    : maxVoices_(std::max(voices, 1)), sampleRate_(std::max(sampleRate, 1)) {
     voices_.reserve(static_cast<size_t>(maxVoices_));
 }
 

@@ -16,10 +16,10 @@ namespace mm {
 
 /// One voice start, as the mixer recorded it.
 struct PlayedSound {
-    std::string clip;   ///< the clip's name
-    float volume = 1;   ///< the voice's volume when started
-    int priority = 128; ///< its priority
-    bool heard = true;  ///< false when every voice was busy with more important sounds
+    std::string clip;    ///< the clip's name
+    float volume = 1;    ///< the voice's volume when started
+    int priority = 128;  ///< its priority
+    bool heard = true;   ///< false when every voice was busy with more important sounds
 };
 
 /// A many-voice mixer.
@@ -58,9 +58,9 @@ private:
         VoiceRequest request;
         double position = 0;  // in the clip's frames
         bool paused = false;
-        uint64_t order = 0;   // start order, for choosing whom to replace
-        StereoGain gain;      // the spatial gains of the last mixed frame
-        bool mixed = false;   // false until its first frame is mixed
+        uint64_t order = 0;  // start order, for choosing whom to replace
+        StereoGain gain;     // the spatial gains of the last mixed frame
+        bool mixed = false;  // false until its first frame is mixed
     };
     void Record(const VoiceRequest& request, bool heard);
     Voice* Find(int id);

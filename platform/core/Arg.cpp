@@ -9,19 +9,26 @@ namespace mm {
 
 const char* ArgKindName(ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return "none";
-        case ArgKind::Float: return "float";
-        case ArgKind::Int: return "int";
-        case ArgKind::Bool: return "bool";
-        case ArgKind::String: return "string";
-        case ArgKind::Object: return "object";
+        case ArgKind::None:
+            return "none";
+        case ArgKind::Float:
+            return "float";
+        case ArgKind::Int:
+            return "int";
+        case ArgKind::Bool:
+            return "bool";
+        case ArgKind::String:
+            return "string";
+        case ArgKind::Object:
+            return "object";
     }
     return "none";
 }
 
 std::optional<Arg> ConvertArg(const Arg& v, ArgKind to) {
     switch (to) {
-        case ArgKind::None: return Arg{};
+        case ArgKind::None:
+            return Arg{};
         case ArgKind::Float:
             if (auto* f = std::get_if<float>(&v)) return Arg{*f};
             if (auto* i = std::get_if<int>(&v)) return Arg{static_cast<float>(*i)};
@@ -51,7 +58,8 @@ std::optional<Arg> ConvertArg(const Arg& v, ArgKind to) {
 
 std::optional<Arg> ParseArg(const std::string& text, ArgKind kind) {
     switch (kind) {
-        case ArgKind::None: return Arg{};
+        case ArgKind::None:
+            return Arg{};
         case ArgKind::Float: {
             char* end = nullptr;
             float f = std::strtof(text.c_str(), &end);
@@ -68,8 +76,10 @@ std::optional<Arg> ParseArg(const std::string& text, ArgKind kind) {
             if (text == "true" || text == "1") return Arg{true};
             if (text == "false" || text == "0") return Arg{false};
             return std::nullopt;
-        case ArgKind::String: return Arg{text};
-        case ArgKind::Object: return std::nullopt;  // the caller resolves paths
+        case ArgKind::String:
+            return Arg{text};
+        case ArgKind::Object:
+            return std::nullopt;  // the caller resolves paths
     }
     return std::nullopt;
 }

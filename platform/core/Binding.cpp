@@ -45,7 +45,8 @@ std::optional<Arg> ArgFromJson(const Json& j) {
 void FieldCodec<OpBinding>::Read(OpBinding& v, const Json& j, const ReadContext& ctx) {
     detail::ExpectType(j, j.is_object(), "a binding {target, component, op, arg}", ctx);
     CheckKeys(j, ctx, "a binding", {"target", "component", "op", "arg"});
-    if (!j.contains("target") || !j.contains("component") || !j.contains("op")) ctx.Fail("a binding needs target, component and op");
+    if (!j.contains("target") || !j.contains("component") || !j.contains("op"))
+        ctx.Fail("a binding needs target, component and op");
     FieldCodec<std::string>::Read(v.component, j["component"], ctx.Child("component"));
     FieldCodec<std::string>::Read(v.op, j["op"], ctx.Child("op"));
     const TypeDesc* type = Types().Find(v.component);

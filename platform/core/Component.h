@@ -88,8 +88,10 @@ T* Component::As() const {
     auto* self = const_cast<Component*>(this);
     // A class derived from Component converts statically; an interface beside it needs the cast, which
     // is now known to succeed.
-    if constexpr (std::is_base_of_v<Component, U>) return static_cast<U*>(self);
-    else return dynamic_cast<U*>(self);
+    if constexpr (std::is_base_of_v<Component, U>)
+        return static_cast<U*>(self);
+    else
+        return dynamic_cast<U*>(self);
 }
 
 /// A component with an enabled flag and the life-cycle callbacks the engine calls.

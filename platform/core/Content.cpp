@@ -63,13 +63,16 @@ void SetContentRoot(std::filesystem::path root) {
     ClearContentCache();
 }
 
-const std::filesystem::path& ContentRoot() { return Root(); }
+const std::filesystem::path& ContentRoot() {
+    return Root();
+}
 
 std::filesystem::path ContentFile(std::string_view relPath) {
     const std::filesystem::path p{std::string(relPath)};
     if (relPath.empty()) throw ContentError("an empty content path");
     if (p.is_absolute() || p.has_root_name() || p.has_root_directory())
-        throw ContentError("\"" + std::string(relPath) + "\" is an absolute path; content paths are relative to the content folder");
+        throw ContentError("\"" + std::string(relPath) +
+                           "\" is an absolute path; content paths are relative to the content folder");
     for (const auto& part : p)
         if (part == "..") throw ContentError("\"" + std::string(relPath) + "\" leaves the content folder (\"..\")");
     return Root() / p;
@@ -84,9 +87,13 @@ bool ContentFileExists(std::string_view relPath) {
     }
 }
 
-Json LoadContentJson(const std::string& relPath) { return *SharedJson(relPath); }
+Json LoadContentJson(const std::string& relPath) {
+    return *SharedJson(relPath);
+}
 
-const Json& ContentJson(const std::string& relPath) { return *SharedJson(relPath); }
+const Json& ContentJson(const std::string& relPath) {
+    return *SharedJson(relPath);
+}
 
 Json ReadJsonFile(const std::filesystem::path& file, const std::string& name, const std::string& what) {
     std::ifstream in(file, std::ios::binary);
@@ -96,7 +103,9 @@ Json ReadJsonFile(const std::filesystem::path& file, const std::string& name, co
     return ParseContentJson(text.str(), name);
 }
 
-void ClearContentCache() { Cache().clear(); }
+void ClearContentCache() {
+    Cache().clear();
+}
 
 std::vector<BuildEntry> LoadBuildList() {
     const Json& doc = ContentJson(kBuildListFile);
@@ -121,7 +130,9 @@ std::vector<BuildEntry> LoadBuildList() {
             if (target->empty()) here.Child(key).Fail(std::string("the ") + key + " must not be empty");
         }
         for (size_t k = 0; k < out.size(); ++k)
-            if (out[k].name == entry.name) here.Child("name").Fail("scene \"" + entry.name + "\" is already listed at /scenes/" + std::to_string(k));
+            if (out[k].name == entry.name)
+                here.Child("name").Fail("scene \"" + entry.name + "\" is already listed at /scenes/" +
+                                        std::to_string(k));
         std::filesystem::path file;
         try {
             file = ContentFile(entry.path);

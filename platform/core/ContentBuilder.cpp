@@ -21,7 +21,8 @@ std::string ReadString(const Json& j, const ReadContext& at) {
 
 void CheckName(const std::string& name, const ReadContext& at) {
     if (name.empty()) at.Fail("an object's name must not be empty");
-    if (name.find('/') != std::string::npos) at.Fail("an object's name must not contain '/' (paths use it): \"" + name + "\"");
+    if (name.find('/') != std::string::npos)
+        at.Fail("an object's name must not contain '/' (paths use it): \"" + name + "\"");
 }
 
 std::string FieldList(const TypeDesc& d) {
@@ -53,7 +54,8 @@ int ReadLayer(const Json& j, const ReadContext& at) {
     if (j.is_string()) {
         const int layer = LayerFromName(j.get<std::string>());
         if (layer < 0)
-            at.Fail("unknown layer \"" + j.get<std::string>() + "\" (expected a number 0..31 or one of: " + LayerNamesList() + ")");
+            at.Fail("unknown layer \"" + j.get<std::string>() +
+                    "\" (expected a number 0..31 or one of: " + LayerNamesList() + ")");
         return layer;
     }
     at.Fail("expected a layer number or name, found " + JsonTypeName(j));
@@ -89,9 +91,13 @@ void ReadEnabled(Component* comp, const Json& value, const ReadContext& at) {
 
 }  // namespace
 
-ContentBuilder::ContentBuilder(Scene* scene) : engine_(Engine::Current()), scene_(scene) { engine_.BeginBatch(); }
+ContentBuilder::ContentBuilder(Scene* scene) : engine_(Engine::Current()), scene_(scene) {
+    engine_.BeginBatch();
+}
 
-ContentBuilder::~ContentBuilder() { Close(); }
+ContentBuilder::~ContentBuilder() {
+    Close();
+}
 
 void ContentBuilder::Close() {
     if (closed_) return;
@@ -116,7 +122,9 @@ ReadContext ContentBuilder::Context(ContentScope& scope, const std::string& path
     ctx.jsonPath = path;
     ContentScope* s = &scope;
     ctx.resolve = [this, s](const Json& reference) { return ResolveReference(*s, reference); };
-    ctx.defer = [this, s](std::function<void()> fn) { s->deferred.emplace_back(std::move(fn), running_ ? *running_ : current_); };
+    ctx.defer = [this, s](std::function<void()> fn) {
+        s->deferred.emplace_back(std::move(fn), running_ ? *running_ : current_);
+    };
     return ctx;
 }
 
@@ -172,9 +180,11 @@ GameObject* ContentBuilder::BuildPlain(const Json& j, ContentScope& scope, const
     return go;
 }
 
-GameObject* ContentBuilder::BuildInstance(const Json& j, ContentScope& scope, const std::string& path, Transform* parent) {
+GameObject* ContentBuilder::BuildInstance(const Json& j, ContentScope& scope, const std::string& path,
+                                          Transform* parent) {
     const ReadContext at = Context(scope, path);
-    CheckKeys(j, at, "a prefab instance", {"prefab", "name", "id", "tag", "layer", "active", "transform", "overrides", "children"});
+    CheckKeys(j, at, "a prefab instance",
+              {"prefab", "name", "id", "tag", "layer", "active", "transform", "overrides", "children"});
     const ReadContext pa = at.Child("prefab");
     const std::string file = ReadString(j.at("prefab"), pa);
     if (std::find(prefabStack_.begin(), prefabStack_.end(), file) != prefabStack_.end()) {
@@ -221,7 +231,8 @@ void ContentBuilder::BuildComponents(GameObject* go, const Json& list, ContentSc
         ExpectType(c, c.is_object(), "a component {\"type\": ..., fields}", ca);
         if (!c.contains("type")) ca.Fail("a component needs a \"type\"");
         const std::string type = ReadString(c.at("type"), ca.Child("type"));
-        if (type == "Transform") ca.Child("type").Fail("the transform belongs to the object: write it under the object's \"transform\" key");
+        if (type == "Transform")
+            ca.Child("type").Fail("the transform belongs to the object: write it under the object's \"transform\" key");
         const TypeDesc* desc = Types().Find(type);
         if (!desc) ca.Child("type").Fail("unknown component type \"" + type + "\"");
         if (!desc->create) ca.Child("type").Fail("\"" + type + "\" is not a component type");
@@ -243,10 +254,12 @@ void ContentBuilder::BuildComponents(GameObject* go, const Json& list, ContentSc
 
 void ContentBuilder::BuildChildren(GameObject* go, const Json& list, ContentScope& scope, const std::string& path) {
     ExpectType(list, list.is_array(), "an array of objects", Context(scope, path));
-    for (size_t i = 0; i < list.size(); ++i) BuildEntry(list[i], scope, path + "/" + std::to_string(i), go->transform());
+    for (size_t i = 0; i < list.size(); ++i)
+        BuildEntry(list[i], scope, path + "/" + std::to_string(i), go->transform());
 }
 
-void ContentBuilder::ApplyOverrides(GameObject* go, const Prefab& prefab, const Json& list, ContentScope& scope, const ReadContext& at) {
+void ContentBuilder::ApplyOverrides(GameObject* go, const Prefab& prefab, const Json& list, ContentScope& scope,
+                                    const ReadContext& at) {
     ExpectType(list, list.is_array(), "an array of overrides", at);
     std::vector<std::tuple<Component*, std::string, size_t>> done;
     for (size_t i = 0; i < list.size(); ++i) {
@@ -268,12 +281,16 @@ void ContentBuilder::ApplyOverrides(GameObject* go, const Prefab& prefab, const 
         const TypeDesc* named = Types().Find(type);
         if (!named || !named->isInstance) oa.Child("component").Fail("unknown component type \"" + type + "\"");
         Component* comp = target->GetComponent(type);
-        if (!comp) oa.Child("component").Fail((path.empty() ? std::string("the prefab's root") : "\"" + path + "\"") + " has no " + type + " component");
+        if (!comp)
+            oa.Child("component")
+                .Fail((path.empty() ? std::string("the prefab's root") : "\"" + path + "\"") + " has no " + type +
+                      " component");
 
         const std::string field = ReadString(o.at("field"), oa.Child("field"));
         // Overriding a field twice could leave the first value's references pointing into a replaced list.
         for (auto& [c, f, k] : done)
-            if (c == comp && f == field) oa.Child("field").Fail("this field is already overridden by entry " + std::to_string(k));
+            if (c == comp && f == field)
+                oa.Child("field").Fail("this field is already overridden by entry " + std::to_string(k));
         done.emplace_back(comp, field, i);
 
         if (field == "enabled") {
@@ -296,7 +313,8 @@ void ContentBuilder::RegisterId(ContentScope& scope, const Json& id, const ReadC
     if (!fresh) at.Fail("id \"" + s + "\" is already used at " + it->second.where);
 }
 
-void ContentBuilder::ReadField(const FieldDesc& f, void* self, const Json& value, ContentScope& scope, const std::string& path) {
+void ContentBuilder::ReadField(const FieldDesc& f, void* self, const Json& value, ContentScope& scope,
+                               const std::string& path) {
     current_ = FieldSite{scope.file, path, &value};
     f.read(self, value, Context(scope, path));
 }
@@ -344,7 +362,8 @@ std::pair<GameObject*, Component*> ContentBuilder::ResolveReference(ContentScope
         const std::string first = path.substr(0, slash);
         for (auto& [name, root] : scope.roots) {
             if (name != first) continue;
-            Transform* t = slash == std::string::npos ? root->transform() : root->transform()->Find(path.substr(slash + 1));
+            Transform* t =
+                slash == std::string::npos ? root->transform() : root->transform()->Find(path.substr(slash + 1));
             if (t) {
                 go = t->gameObject();
                 return;
@@ -355,32 +374,42 @@ std::pair<GameObject*, Component*> ContentBuilder::ResolveReference(ContentScope
 
     if (reference.is_string()) {
         const std::string s = reference.get<std::string>();
-        if (!s.empty() && s[0] == '#') byId(s);
-        else byPath(s);
+        if (!s.empty() && s[0] == '#')
+            byId(s);
+        else
+            byPath(s);
         return {go, comp};
     }
-    if (!reference.is_object()) FailReference(reference, "expected a path, \"#id\" or {\"path\"|\"id\": ..., \"component\": ...}");
+    if (!reference.is_object())
+        FailReference(reference, "expected a path, \"#id\" or {\"path\"|\"id\": ..., \"component\": ...}");
     for (auto& [key, value] : reference.items())
-        if (key != "path" && key != "id" && key != "component") FailReference(reference, "unknown key \"" + key + "\" (expected: path, id, component)");
+        if (key != "path" && key != "id" && key != "component")
+            FailReference(reference, "unknown key \"" + key + "\" (expected: path, id, component)");
     const bool hasPath = reference.contains("path");
-    if (hasPath == reference.contains("id")) FailReference(reference, "a reference names either a \"path\" or an \"id\"");
+    if (hasPath == reference.contains("id"))
+        FailReference(reference, "a reference names either a \"path\" or an \"id\"");
     const Json& key = reference.at(hasPath ? "path" : "id");
-    if (!key.is_string()) FailReference(reference, std::string("the ") + (hasPath ? "path" : "id") + " must be a string");
-    if (hasPath) byPath(key.get<std::string>());
-    else byId(key.get<std::string>());
+    if (!key.is_string())
+        FailReference(reference, std::string("the ") + (hasPath ? "path" : "id") + " must be a string");
+    if (hasPath)
+        byPath(key.get<std::string>());
+    else
+        byId(key.get<std::string>());
 
     if (reference.contains("component")) {
         const Json& cj = reference.at("component");
         if (!cj.is_string()) FailReference(reference, "the component must be a type name");
         const std::string type = cj.get<std::string>();
         if (type == "Transform") {
-            if (comp && comp != go->transform()) FailReference(reference, "the id names a " + comp->TypeName() + ", not a Transform");
+            if (comp && comp != go->transform())
+                FailReference(reference, "the id names a " + comp->TypeName() + ", not a Transform");
             comp = go->transform();
         } else {
             const TypeDesc* d = Types().Find(type);
             if (!d || !d->isInstance) FailReference(reference, "unknown component type \"" + type + "\"");
             if (comp) {
-                if (!d->isInstance(comp)) FailReference(reference, "the id names a " + comp->TypeName() + ", not a " + type);
+                if (!d->isInstance(comp))
+                    FailReference(reference, "the id names a " + comp->TypeName() + ", not a " + type);
             } else {
                 comp = go->GetComponent(type);
                 if (!comp) FailReference(reference, go->Path() + " has no " + type + " component");

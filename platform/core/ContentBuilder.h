@@ -36,9 +36,9 @@ struct ContentScope {
         Object* target = nullptr;
         std::string where;
     };
-    std::string file;                                         ///< content file, for errors
-    std::vector<std::pair<std::string, GameObject*>> roots;   ///< first path segment -> root object
-    std::unordered_map<std::string, IdEntry> ids;              ///< local id -> object or component
+    std::string file;                                                   ///< content file, for errors
+    std::vector<std::pair<std::string, GameObject*>> roots;             ///< first path segment -> root object
+    std::unordered_map<std::string, IdEntry> ids;                       ///< local id -> object or component
     std::vector<std::pair<std::function<void()>, FieldSite>> deferred;  ///< reference work, run by Resolve
 };
 
@@ -76,7 +76,8 @@ private:
     void ApplyHeader(GameObject* go, const Json& j, ContentScope& scope, const ReadContext& at);
     void BuildComponents(GameObject* go, const Json& list, ContentScope& scope, const ReadContext& at);
     void BuildChildren(GameObject* go, const Json& list, ContentScope& scope, const std::string& path);
-    void ApplyOverrides(GameObject* go, const Prefab& prefab, const Json& list, ContentScope& scope, const ReadContext& at);
+    void ApplyOverrides(GameObject* go, const Prefab& prefab, const Json& list, ContentScope& scope,
+                        const ReadContext& at);
     void RegisterId(ContentScope& scope, const Json& id, const ReadContext& at, Object* target);
     void ReadField(const FieldDesc& f, void* self, const Json& value, ContentScope& scope, const std::string& path);
     ReadContext Context(ContentScope& scope, const std::string& path);
@@ -85,12 +86,12 @@ private:
 
     Engine& engine_;
     Scene* scene_;
-    std::deque<ContentScope> scopes_;            // deque: scopes keep their address while others are added
-    std::vector<Ref<GameObject>> created_;       // every object made, in order
-    std::vector<std::string> prefabStack_;       // prefab files being built, innermost last
+    std::deque<ContentScope> scopes_;                     // deque: scopes keep their address while others are added
+    std::vector<Ref<GameObject>> created_;                // every object made, in order
+    std::vector<std::string> prefabStack_;                // prefab files being built, innermost last
     std::vector<std::shared_ptr<const void>> keepAlive_;  // documents the field sites point into
-    FieldSite current_;                          // the field being read
-    const FieldSite* running_ = nullptr;         // the field whose deferred work is running
+    FieldSite current_;                                   // the field being read
+    const FieldSite* running_ = nullptr;                  // the field whose deferred work is running
     bool keep_ = false;
     bool closed_ = false;
 };

@@ -14,8 +14,12 @@ public:
     bool operator()(int /*depth*/, nlohmann::detail::parse_event_t event, Json& parsed) {
         using E = nlohmann::detail::parse_event_t;
         switch (event) {
-            case E::object_start: frames_.push_back({false}); break;
-            case E::array_start: frames_.push_back({true}); break;
+            case E::object_start:
+                frames_.push_back({false});
+                break;
+            case E::array_start:
+                frames_.push_back({true});
+                break;
             case E::key: {
                 Frame& f = frames_.back();
                 f.key = parsed.get<std::string>();
@@ -27,7 +31,9 @@ public:
                 frames_.pop_back();
                 Advance();
                 break;
-            case E::value: Advance(); break;
+            case E::value:
+                Advance();
+                break;
         }
         return true;
     }
@@ -70,13 +76,15 @@ Json ParseContentJson(std::string_view text, const std::string& file) {
     } catch (const Json::parse_error& e) {
         // Line and column of the byte the parser stopped at.
         const size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        const size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+        const size_t line =
+            1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
         const size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
         const size_t column = (lineStart == std::string_view::npos || at == 0) ? at + 1 : at - lineStart;
         std::string reason = e.what();
         if (size_t c = reason.find("column "); c != std::string::npos)
             if (size_t colon = reason.find(": ", c); colon != std::string::npos) reason = reason.substr(colon + 2);
-        throw ContentError(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": malformed JSON: " + reason);
+        throw ContentError(file + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                           ": malformed JSON: " + reason);
     } catch (const Json::exception& e) {
         // Well-formed text the parser still refuses, such as a number too large for a double.
         std::string reason = e.what();
@@ -87,7 +95,8 @@ Json ParseContentJson(std::string_view text, const std::string& file) {
     return doc;
 }
 
-void CheckKeys(const Json& j, const ReadContext& ctx, std::string_view what, std::span<const std::string_view> allowed) {
+void CheckKeys(const Json& j, const ReadContext& ctx, std::string_view what,
+               std::span<const std::string_view> allowed) {
     for (auto& [key, value] : j.items()) {
         if (std::find(allowed.begin(), allowed.end(), key) != allowed.end()) continue;
         std::string list;
@@ -99,8 +108,7 @@ void CheckKeys(const Json& j, const ReadContext& ctx, std::string_view what, std
 
 void ExpectObject(const Json& j, const ReadContext& ctx, std::string_view what,
                   std::initializer_list<std::string_view> allowed) {
-    if (!j.is_object())
-        ctx.Fail("expected " + std::string(what) + " (an object), found " + detail::JsonTypeName(j));
+    if (!j.is_object()) ctx.Fail("expected " + std::string(what) + " (an object), found " + detail::JsonTypeName(j));
     CheckKeys(j, ctx, what, allowed);
 }
 

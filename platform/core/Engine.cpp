@@ -45,7 +45,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::HasCurrent() { return g_current != nullptr; }
+bool Engine::HasCurrent() {
+    return g_current != nullptr;
+}
 
 // ---------------------------------------------------------------- the frame
 
@@ -477,20 +479,44 @@ void Engine::FindGameObjectsWithTag(std::string_view tag, std::vector<GameObject
 
 // ---------------------------------------------------------------- free functions
 
-GameObject* Find(std::string_view n) { return Engine::Current().Find(n); }
-GameObject* FindWithTag(std::string_view t) { return Engine::Current().FindWithTag(t); }
-std::vector<GameObject*> FindGameObjectsWithTag(std::string_view t) { return Engine::Current().FindGameObjectsWithTag(t); }
-void Destroy(Object* target, float delay) { Engine::Current().Destroy(target, delay); }
-void DestroyImmediate(Object* target) { Engine::Current().DestroyImmediate(target); }
-void DontDestroyOnLoad(GameObject* go) { Engine::Current().DontDestroyOnLoad(go); }
+GameObject* Find(std::string_view n) {
+    return Engine::Current().Find(n);
+}
+GameObject* FindWithTag(std::string_view t) {
+    return Engine::Current().FindWithTag(t);
+}
+std::vector<GameObject*> FindGameObjectsWithTag(std::string_view t) {
+    return Engine::Current().FindGameObjectsWithTag(t);
+}
+void Destroy(Object* target, float delay) {
+    Engine::Current().Destroy(target, delay);
+}
+void DestroyImmediate(Object* target) {
+    Engine::Current().DestroyImmediate(target);
+}
+void DontDestroyOnLoad(GameObject* go) {
+    Engine::Current().DontDestroyOnLoad(go);
+}
 
 namespace SceneManager {
-void LoadScene(std::string_view name) { Engine::Current().LoadScene(name); }
-void LoadScene(int buildIndex) { Engine::Current().LoadScene(buildIndex); }
-std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name) { return Engine::Current().LoadSceneAsync(name); }
-std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) { return Engine::Current().LoadSceneAsync(buildIndex); }
-Scene& GetActiveScene() { return *Engine::Current().activeScene(); }
-int sceneCountInBuildSettings() { return static_cast<int>(Engine::Current().buildList().size()); }
+void LoadScene(std::string_view name) {
+    Engine::Current().LoadScene(name);
+}
+void LoadScene(int buildIndex) {
+    Engine::Current().LoadScene(buildIndex);
+}
+std::shared_ptr<AsyncOperation> LoadSceneAsync(std::string_view name) {
+    return Engine::Current().LoadSceneAsync(name);
+}
+std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex) {
+    return Engine::Current().LoadSceneAsync(buildIndex);
+}
+Scene& GetActiveScene() {
+    return *Engine::Current().activeScene();
+}
+int sceneCountInBuildSettings() {
+    return static_cast<int>(Engine::Current().buildList().size());
+}
 }  // namespace SceneManager
 
 }  // namespace mm

@@ -50,7 +50,9 @@ public:
         return next_;
     }
     /// Removes a listener by id.
-    void Remove(int id) { std::erase_if(listeners_, [id](auto& l) { return l.first == id; }); }
+    void Remove(int id) {
+        std::erase_if(listeners_, [id](auto& l) { return l.first == id; });
+    }
     /// Calls every listener (a copy, so listeners may add or remove).
     void Raise(A... args) {
         auto copy = listeners_;
@@ -64,17 +66,17 @@ private:
 
 /// The clock of one engine.
 struct Clock {
-    double time = 0;              ///< scaled seconds
-    double unscaledTime = 0;      ///< real seconds
-    double fixedTime = 0;         ///< scaled seconds covered by physics steps
-    float deltaTime = 0;          ///< this frame, scaled
-    float unscaledDeltaTime = 0;  ///< this frame, real
-    float smoothDeltaTime = 0;    ///< smoothed deltaTime
-    float fixedDeltaTime = 0.02f; ///< physics step, scaled seconds
-    float timeScale = 1;          ///< 0 freezes scaled time
+    double time = 0;                   ///< scaled seconds
+    double unscaledTime = 0;           ///< real seconds
+    double fixedTime = 0;              ///< scaled seconds covered by physics steps
+    float deltaTime = 0;               ///< this frame, scaled
+    float unscaledDeltaTime = 0;       ///< this frame, real
+    float smoothDeltaTime = 0;         ///< smoothed deltaTime
+    float fixedDeltaTime = 0.02f;      ///< physics step, scaled seconds
+    float timeScale = 1;               ///< 0 freezes scaled time
     float maximumDeltaTime = 0.3333f;  ///< cap on a frame's scaled time
-    int frameCount = 0;           ///< frames run
-    bool inFixedStep = false;     ///< inside FixedUpdate / physics
+    int frameCount = 0;                ///< frames run
+    bool inFixedStep = false;          ///< inside FixedUpdate / physics
     double fixedAccumulator = 0;
 };
 
@@ -118,7 +120,8 @@ public:
     T* GetSubsystem() const {
         // Asked for on every physics query: the answer is kept per type until the next subsystem comes.
         const size_t slot = detail::QueryType<T>::Id();
-        if (slot < subsystemCache_.size() && subsystemCache_[slot].known) return static_cast<T*>(subsystemCache_[slot].found);
+        if (slot < subsystemCache_.size() && subsystemCache_[slot].known)
+            return static_cast<T*>(subsystemCache_[slot].found);
         T* found = nullptr;
         for (auto& s : subsystems_)
             if (auto* t = dynamic_cast<T*>(s.get())) {
@@ -290,7 +293,7 @@ private:
     struct KeptList {
         bool (*test)(const Component*) = nullptr;  // is a component of the type
         std::vector<Component*> members;
-        uint64_t sortedEpoch = 0;  // orderEpoch_ at which members were last known in order; 0: not sorted
+        uint64_t sortedEpoch = 0;   // orderEpoch_ at which members were last known in order; 0: not sorted
         bool erasePending = false;  // members that left are still in the vector
     };
     template <class T>
@@ -383,10 +386,10 @@ private:
         bool known = false;
         Subsystem* found = nullptr;
     };
-    mutable std::vector<SubsystemSlot> subsystemCache_;  // GetSubsystem answers by query type
+    mutable std::vector<SubsystemSlot> subsystemCache_;         // GetSubsystem answers by query type
     mutable std::vector<std::unique_ptr<KeptList>> keptLists_;  // by query type; null: never asked for
-    mutable std::vector<std::vector<KeptList*>> keptByClass_;    // by concrete class: the lists it belongs to
-    mutable std::vector<uint8_t> keptByClassKnown_;              // keptByClass_ entry is up to date
+    mutable std::vector<std::vector<KeptList*>> keptByClass_;   // by concrete class: the lists it belongs to
+    mutable std::vector<uint8_t> keptByClassKnown_;             // keptByClass_ entry is up to date
     uint64_t orderEpoch_ = 1;
     std::vector<Component*> leavingScratch_;
     std::vector<Transform*> moved_;  // watched transforms changed since the last TakeMovedTransforms

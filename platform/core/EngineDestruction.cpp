@@ -12,14 +12,18 @@ namespace mm {
 
 void Engine::Destroy(Object* target, float delay) {
     if (!target) return;
-    if (delay > 0) delayedDestroys_.push_back({target->id(), clock_.time + delay});
-    else destroyQueue_.push_back(target->id());
+    if (delay > 0)
+        delayedDestroys_.push_back({target->id(), clock_.time + delay});
+    else
+        destroyQueue_.push_back(target->id());
 }
 
 void Engine::DestroyImmediate(Object* target) {
     if (!target) return;
-    if (auto* go = dynamic_cast<GameObject*>(target)) DestroyObjectNow(go);
-    else if (auto* c = dynamic_cast<Component*>(target)) DestroyComponentNow(c);
+    if (auto* go = dynamic_cast<GameObject*>(target))
+        DestroyObjectNow(go);
+    else if (auto* c = dynamic_cast<Component*>(target))
+        DestroyComponentNow(c);
 }
 
 void Engine::DestroyComponentNow(Component* c) {
@@ -61,7 +65,8 @@ void Engine::DestroyObjectNow(GameObject* go) {
         GameObject* g = stack.back();
         stack.pop_back();
         subtree.push_back(g);
-        for (auto it = g->transform_->children_.rbegin(); it != g->transform_->children_.rend(); ++it) stack.push_back((*it)->gameObject());
+        for (auto it = g->transform_->children_.rbegin(); it != g->transform_->children_.rend(); ++it)
+            stack.push_back((*it)->gameObject());
     }
     std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
     for (GameObject* g : subtree) g->destroying_ = true;
@@ -92,8 +97,10 @@ void Engine::DestroyObjectNow(GameObject* go) {
             if (GameObject* g = r.Get()) s->OnObjectDestroyed(*g);
     if (!refs.front().Alive()) return;
     // Unlink the top from its parent or scene, then free deepest first.
-    if (go->transform_->parent_) go->transform_->parent_->DetachChild(go->transform_);
-    else RemoveRoot(go);
+    if (go->transform_->parent_)
+        go->transform_->parent_->DetachChild(go->transform_);
+    else
+        RemoveRoot(go);
     {
         std::vector<Component*> leaving;
         for (auto& r : refs)
@@ -161,7 +168,8 @@ void Engine::EndOfFrame() {
             --p.op->framesLeft_;
             p.op->progress_ = std::min(0.9f, p.op->progress_ + 0.1f);
         }
-    auto ready = std::find_if(pendingLoads_.begin(), pendingLoads_.end(), [](const PendingLoad& p) { return !p.op || p.op->framesLeft_ == 0; });
+    auto ready = std::find_if(pendingLoads_.begin(), pendingLoads_.end(),
+                              [](const PendingLoad& p) { return !p.op || p.op->framesLeft_ == 0; });
     if (ready != pendingLoads_.end()) {
         PendingLoad load = *ready;
         pendingLoads_.erase(pendingLoads_.begin(), ready + 1);  // a newer request replaces older ones

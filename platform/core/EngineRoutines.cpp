@@ -40,7 +40,8 @@ void Engine::RunInvokes() {
         const TypeDesc* type = Types().TypeOf(*b);
         Guard(b, op, [&] {
             std::string why;
-            if (!type || !type->Call(b, op, Arg{}, &why)) LogError("Invoke: " + b->DebugName() + " has no operation " + op + " (" + why + ")");
+            if (!type || !type->Call(b, op, Arg{}, &why))
+                LogError("Invoke: " + b->DebugName() + " has no operation " + op + " (" + why + ")");
         });
     }
     std::erase_if(invokes_, [](const InvokeRec& r) { return r.cancelled; });
@@ -49,11 +50,16 @@ void Engine::RunInvokes() {
 bool Engine::WaitOver(const RoutineRec& r) const {
     const RoutineWait& w = r.handle.promise().wait;
     switch (w.kind) {
-        case RoutineWait::Kind::NextFrame: return clock_.frameCount >= r.resumeFrame;
-        case RoutineWait::Kind::ScaledSeconds: return clock_.time + 1e-9 >= w.until;
-        case RoutineWait::Kind::RealSeconds: return clock_.unscaledTime + 1e-9 >= w.until;
-        case RoutineWait::Kind::Until: return !w.predicate || w.predicate();
-        case RoutineWait::Kind::Async: return !w.operation || w.operation->isDone();
+        case RoutineWait::Kind::NextFrame:
+            return clock_.frameCount >= r.resumeFrame;
+        case RoutineWait::Kind::ScaledSeconds:
+            return clock_.time + 1e-9 >= w.until;
+        case RoutineWait::Kind::RealSeconds:
+            return clock_.unscaledTime + 1e-9 >= w.until;
+        case RoutineWait::Kind::Until:
+            return !w.predicate || w.predicate();
+        case RoutineWait::Kind::Async:
+            return !w.operation || w.operation->isDone();
     }
     return true;
 }
@@ -145,7 +151,8 @@ void Engine::StopRoutines(const Behaviour* owner) {
 }
 
 void Engine::AddInvoke(Behaviour* owner, std::string_view op, float delay, float rate, bool repeating) {
-    invokes_.push_back(InvokeRec{owner, std::string(op), clock_.time + std::max(delay, 0.0f), rate, repeating, nextInvokeSeq_++});
+    invokes_.push_back(
+        InvokeRec{owner, std::string(op), clock_.time + std::max(delay, 0.0f), rate, repeating, nextInvokeSeq_++});
 }
 
 void Engine::CancelInvokes(const Behaviour* owner, std::string_view op) {

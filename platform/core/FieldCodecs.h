@@ -35,7 +35,9 @@ T* ComponentOf(GameObject* go) {
 }
 
 template <class T>
-concept Describable = requires(TypeInfo<T>& t) { T::Describe(t); };
+concept Describable = requires(TypeInfo<T>& t) {
+    T::Describe(t);
+};
 template <class T>
 concept AssetType = requires(const std::string& p) {
     { T::LoadAsset(p) } -> std::convertible_to<std::shared_ptr<T>>;
@@ -54,7 +56,8 @@ struct FieldCodec<bool> {
 template <>
 struct FieldCodec<int> {
     static void Read(int& v, const Json& j, const ReadContext& ctx) {
-        bool ok = j.is_number_integer() || (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()));
+        bool ok =
+            j.is_number_integer() || (j.is_number_float() && j.get<double>() == static_cast<int>(j.get<double>()));
         detail::ExpectType(j, ok, "an integer", ctx);
         v = j.is_number_integer() ? j.get<int>() : static_cast<int>(j.get<double>());
     }
@@ -156,8 +159,10 @@ struct FieldCodec<std::vector<T, A>> {
     static Json Write(const std::vector<T, A>& v, const WriteContext& ctx) {
         Json out = Json::array();
         for (size_t i = 0; i < v.size(); ++i) {
-            if constexpr (std::is_same_v<T, bool>) out.push_back(static_cast<bool>(v[i]));
-            else out.push_back(FieldCodec<T>::Write(v[i], ctx));
+            if constexpr (std::is_same_v<T, bool>)
+                out.push_back(static_cast<bool>(v[i]));
+            else
+                out.push_back(FieldCodec<T>::Write(v[i], ctx));
         }
         return out;
     }
@@ -205,8 +210,10 @@ struct FieldCodec<Ref<T>> {
     static Json Write(const Ref<T>& v, const WriteContext& ctx) {
         T* t = v.Get();
         if (!t) return nullptr;
-        if constexpr (std::is_same_v<T, GameObject>) return detail::WriteReference(t, nullptr, ctx);
-        else return detail::WriteReference(t->gameObject(), t, ctx);
+        if constexpr (std::is_same_v<T, GameObject>)
+            return detail::WriteReference(t, nullptr, ctx);
+        else
+            return detail::WriteReference(t->gameObject(), t, ctx);
     }
 };
 
@@ -220,8 +227,9 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<detail::AssetType<T>>> {
         if (j.is_null()) return;
         detail::ExpectType(j, j.is_string(), "an asset path", ctx);
         try {
-            v = std::static_pointer_cast<T>(detail::LoadAssetCached(
-                j.get<std::string>(), typeid(T), [](const std::string& p) { return std::shared_ptr<void>(T::LoadAsset(p)); }));
+            v = std::static_pointer_cast<T>(
+                detail::LoadAssetCached(j.get<std::string>(), typeid(T),
+                                        [](const std::string& p) { return std::shared_ptr<void>(T::LoadAsset(p)); }));
         } catch (const ContentError& e) {
             ctx.Fail(e.what());
         }
@@ -235,12 +243,18 @@ struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<detail::AssetType<T>>> {
 namespace detail {
 template <class A>
 constexpr ArgKind KindOf() {
-    if constexpr (std::is_same_v<A, float>) return ArgKind::Float;
-    else if constexpr (std::is_same_v<A, int>) return ArgKind::Int;
-    else if constexpr (std::is_same_v<A, bool>) return ArgKind::Bool;
-    else if constexpr (std::is_same_v<A, std::string>) return ArgKind::String;
-    else if constexpr (std::is_same_v<A, GameObject*> || std::is_same_v<A, Ref<GameObject>>) return ArgKind::Object;
-    else static_assert(sizeof(A) == 0, "operations take float, int, bool, std::string or a game object");
+    if constexpr (std::is_same_v<A, float>)
+        return ArgKind::Float;
+    else if constexpr (std::is_same_v<A, int>)
+        return ArgKind::Int;
+    else if constexpr (std::is_same_v<A, bool>)
+        return ArgKind::Bool;
+    else if constexpr (std::is_same_v<A, std::string>)
+        return ArgKind::String;
+    else if constexpr (std::is_same_v<A, GameObject*> || std::is_same_v<A, Ref<GameObject>>)
+        return ArgKind::Object;
+    else
+        static_assert(sizeof(A) == 0, "operations take float, int, bool, std::string or a game object");
 }
 template <class A>
 A ArgAs(const Arg& a) {

@@ -9,13 +9,18 @@ namespace mm {
 GameObject::GameObject() = default;
 GameObject::~GameObject() = default;
 
-GameObject* GameObject::Create(std::string name) { return Engine::Current().CreateObject(std::move(name)); }
+GameObject* GameObject::Create(std::string name) {
+    return Engine::Current().CreateObject(std::move(name));
+}
 
-Scene* GameObject::scene() const { return transform_->root()->gameObject()->scene_; }
+Scene* GameObject::scene() const {
+    return transform_->root()->gameObject()->scene_;
+}
 
 std::string GameObject::Path() const {
     std::string path = name;
-    for (Transform* p = transform_ ? transform_->parent() : nullptr; p; p = p->parent()) path = p->gameObject()->name + "/" + path;
+    for (Transform* p = transform_ ? transform_->parent() : nullptr; p; p = p->parent())
+        path = p->gameObject()->name + "/" + path;
     return path;
 }
 
@@ -74,7 +79,8 @@ bool GameObject::Deliver(std::string_view op, const Arg& arg) {
         auto converted = ConvertArg(arg, o->arg);
         if (!converted) {
             if (!misfitLogged)
-                LogError("Message " + std::string(op) + " to " + Path() + ": argument " + ArgToString(arg) + " does not fit " + ArgKindName(o->arg));
+                LogError("Message " + std::string(op) + " to " + Path() + ": argument " + ArgToString(arg) +
+                         " does not fit " + ArgKindName(o->arg));
             misfitLogged = true;
             continue;
         }
@@ -85,7 +91,8 @@ bool GameObject::Deliver(std::string_view op, const Arg& arg) {
 }
 
 void GameObject::SendMessage(std::string_view op, const Arg& arg, bool requireReceiver) {
-    if (!Deliver(op, arg) && requireReceiver) LogError("SendMessage " + std::string(op) + " has no receiver on " + Path());
+    if (!Deliver(op, arg) && requireReceiver)
+        LogError("SendMessage " + std::string(op) + " has no receiver on " + Path());
 }
 
 void GameObject::SendMessageUpwards(std::string_view op, const Arg& arg, bool requireReceiver) {

@@ -26,17 +26,21 @@ void ReadLayerNames(const Json& doc, const std::string& file) {
     if (!doc.contains("layers")) ctx.Fail("missing \"layers\"");
     const Json& layers = doc["layers"];
     const ReadContext at = ctx.Child("layers");
-    if (!layers.is_object()) at.Fail("expected an object of \"number\": \"name\", found " + detail::JsonTypeName(layers));
+    if (!layers.is_object())
+        at.Fail("expected an object of \"number\": \"name\", found " + detail::JsonTypeName(layers));
     std::map<int, std::string> names;
     for (auto& [key, value] : layers.items()) {
         const ReadContext here = at.Child(key);
         int layer = -1;
-        if (key.find_first_not_of("0123456789") == std::string::npos && !key.empty() && key.size() <= 2) layer = std::stoi(key);
+        if (key.find_first_not_of("0123456789") == std::string::npos && !key.empty() && key.size() <= 2)
+            layer = std::stoi(key);
         if (layer < 0 || layer >= kLayerCount) here.Fail("\"" + key + "\" is not a layer number 0..31");
-        if (!value.is_string() || value.get<std::string>().empty()) here.Fail("expected a layer name, found " + detail::JsonTypeName(value));
+        if (!value.is_string() || value.get<std::string>().empty())
+            here.Fail("expected a layer name, found " + detail::JsonTypeName(value));
         const std::string name = value.get<std::string>();
         for (auto& [other, otherName] : names)
-            if (otherName == name) here.Fail("layer name \"" + name + "\" is already used by layer " + std::to_string(other));
+            if (otherName == name)
+                here.Fail("layer name \"" + name + "\" is already used by layer " + std::to_string(other));
         names[layer] = name;
     }
     SetLayerNames(std::move(names));
@@ -63,8 +67,10 @@ uint32_t LayerMask::GetMask(std::initializer_list<std::string_view> names) {
     uint32_t mask = 0;
     for (std::string_view n : names) {
         const int layer = LayerFromName(n);
-        if (layer < 0) LogError("LayerMask::GetMask: no layer is named \"" + std::string(n) + "\"");
-        else mask |= 1u << layer;
+        if (layer < 0)
+            LogError("LayerMask::GetMask: no layer is named \"" + std::string(n) + "\"");
+        else
+            mask |= 1u << layer;
     }
     return mask;
 }
@@ -82,10 +88,13 @@ void FieldCodec<LayerMask>::Read(LayerMask& v, const Json& j, const ReadContext&
         int layer = -1;
         if (e.is_number_integer()) {
             layer = e.get<int>();
-            if (layer < 0 || layer >= kLayerCount) ctx.Child(i).Fail("layer " + std::to_string(layer) + " is not 0..31");
+            if (layer < 0 || layer >= kLayerCount)
+                ctx.Child(i).Fail("layer " + std::to_string(layer) + " is not 0..31");
         } else if (e.is_string()) {
             layer = LayerFromName(e.get<std::string>());
-            if (layer < 0) ctx.Child(i).Fail("unknown layer \"" + e.get<std::string>() + "\" (expected one of: " + LayerNamesList() + ")");
+            if (layer < 0)
+                ctx.Child(i).Fail("unknown layer \"" + e.get<std::string>() +
+                                  "\" (expected one of: " + LayerNamesList() + ")");
         } else {
             ctx.Child(i).Fail("expected a layer name or number, found " + detail::JsonTypeName(e));
         }
@@ -99,8 +108,10 @@ Json FieldCodec<LayerMask>::Write(const LayerMask& v, const WriteContext&) {
     for (int layer = 0; layer < kLayerCount; ++layer)
         if (v.Contains(layer)) {
             const std::string n = LayerToName(layer);
-            if (n.empty()) out.push_back(layer);
-            else out.push_back(n);
+            if (n.empty())
+                out.push_back(layer);
+            else
+                out.push_back(n);
         }
     return out;
 }

@@ -26,9 +26,12 @@ LogState& State() {
 
 const char* LogLevelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -59,31 +62,43 @@ bool SetLogFile(const std::string& path) {
     return s.file.is_open();
 }
 
-void SetLogToStderr(bool on) { State().toStderr = on; }
-void SetLogPrefix(std::function<std::string()> prefix) { State().prefix = std::move(prefix); }
-const std::vector<LogLine>& LogHistory() { return State().history; }
-uint64_t LogLineCount() { return State().count; }
-void ClearLogHistory() { State().history.clear(); }
+void SetLogToStderr(bool on) {
+    State().toStderr = on;
+}
+void SetLogPrefix(std::function<std::string()> prefix) {
+    State().prefix = std::move(prefix);
+}
+const std::vector<LogLine>& LogHistory() {
+    return State().history;
+}
+uint64_t LogLineCount() {
+    return State().count;
+}
+void ClearLogHistory() {
+    State().history.clear();
+}
 
-LogCapture::LogCapture() { State().captures.push_back(this); }
+LogCapture::LogCapture() {
+    State().captures.push_back(this);
+}
 
 LogCapture::~LogCapture() {
     auto& c = State().captures;
     c.erase(std::remove(c.begin(), c.end(), this), c.end());
 }
 
-bool LogCapture::Contains(std::string_view text) const { return Count(text) > 0; }
+bool LogCapture::Contains(std::string_view text) const {
+    return Count(text) > 0;
+}
 
 bool LogCapture::Contains(LogLevel level, std::string_view text) const {
-    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-        return l.level == level && l.text.find(text) != std::string::npos;
-    });
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& l) { return l.level == level && l.text.find(text) != std::string::npos; });
 }
 
 int LogCapture::Count(std::string_view text) const {
-    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(), [&](const LogLine& l) {
-        return l.text.find(text) != std::string::npos;
-    }));
+    return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
+                                          [&](const LogLine& l) { return l.text.find(text) != std::string::npos; }));
 }
 
 }  // namespace mm

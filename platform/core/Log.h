@@ -21,11 +21,17 @@ struct LogLine {
 /// Writes one line at the given level to every sink.
 void Log(LogLevel level, std::string_view message);
 /// Information line.
-inline void LogInfo(std::string_view m) { Log(LogLevel::Info, m); }
+inline void LogInfo(std::string_view m) {
+    Log(LogLevel::Info, m);
+}
 /// Warning line.
-inline void LogWarning(std::string_view m) { Log(LogLevel::Warning, m); }
+inline void LogWarning(std::string_view m) {
+    Log(LogLevel::Warning, m);
+}
 /// Error line.
-inline void LogError(std::string_view m) { Log(LogLevel::Error, m); }
+inline void LogError(std::string_view m) {
+    Log(LogLevel::Error, m);
+}
 
 /// Name of a level as it appears in the log ("info", "warning", "error").
 const char* LogLevelName(LogLevel level);

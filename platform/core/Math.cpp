@@ -15,7 +15,9 @@ namespace {
 // Below this length a direction is treated as zero rather than blown up by the division.
 constexpr float kNormalizeThreshold = 1e-5f;
 
-glm::dquat ToGlm(Quaternion q) { return glm::dquat(q.w, q.x, q.y, q.z); }
+glm::dquat ToGlm(Quaternion q) {
+    return glm::dquat(q.w, q.x, q.y, q.z);
+}
 
 Quaternion FromGlm(const glm::dquat& q) {
     return {static_cast<float>(q.x), static_cast<float>(q.y), static_cast<float>(q.z), static_cast<float>(q.w)};
@@ -105,14 +107,20 @@ Vector2 Vector2::ClampMagnitude(Vector2 v, float maxLength) {
 
 float& Vector3::operator[](int i) {
     switch (i) {
-        case 0: return x;
-        case 1: return y;
-        case 2: return z;
-        default: throw std::out_of_range("Vector3 index " + std::to_string(i) + " is not 0, 1 or 2");
+        case 0:
+            return x;
+        case 1:
+            return y;
+        case 2:
+            return z;
+        default:
+            throw std::out_of_range("Vector3 index " + std::to_string(i) + " is not 0, 1 or 2");
     }
 }
 
-float Vector3::operator[](int i) const { return const_cast<Vector3&>(*this)[i]; }
+float Vector3::operator[](int i) const {
+    return const_cast<Vector3&>(*this)[i];
+}
 
 Vector3 Vector3::normalized() const {
     float mag = magnitude();
@@ -150,7 +158,9 @@ Vector3 Vector3::Project(Vector3 v, Vector3 onNormal) {
     return onNormal * (Dot(v, onNormal) / sqrMag);
 }
 
-Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) { return v - Project(v, planeNormal); }
+Vector3 Vector3::ProjectOnPlane(Vector3 v, Vector3 planeNormal) {
+    return v - Project(v, planeNormal);
+}
 
 float Vector3::Angle(Vector3 from, Vector3 to) {
     double denominator = std::sqrt(double(from.sqrMagnitude()) * double(to.sqrMagnitude()));
@@ -275,7 +285,9 @@ Quaternion Quaternion::normalized() const {
     return {float(x / n), float(y / n), float(z / n), float(w / n)};
 }
 
-Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) { return SlerpUnclamped(a, b, Mathf::Clamp01(t)); }
+Quaternion Quaternion::Slerp(Quaternion a, Quaternion b, float t) {
+    return SlerpUnclamped(a, b, Mathf::Clamp01(t));
+}
 
 Quaternion Quaternion::SlerpUnclamped(Quaternion a, Quaternion b, float t) {
     return FromGlm(glm::normalize(glm::slerp(ToGlm(a.normalized()), ToGlm(b.normalized()), double(t))));
@@ -363,8 +375,12 @@ Vector3 Matrix4x4::MultiplyPoint(Vector3 p) const {
     return r.xyz() * invW;
 }
 
-Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const { return (*this * Vector4(p, 1.0f)).xyz(); }
+Vector3 Matrix4x4::MultiplyPoint3x4(Vector3 p) const {
+    return (*this * Vector4(p, 1.0f)).xyz();
+}
 
-Vector3 Matrix4x4::MultiplyVector(Vector3 v) const { return (*this * Vector4(v, 0.0f)).xyz(); }
+Vector3 Matrix4x4::MultiplyVector(Vector3 v) const {
+    return (*this * Vector4(v, 0.0f)).xyz();
+}
 
 }  // namespace mm

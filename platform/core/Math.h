@@ -22,63 +22,119 @@ inline constexpr float Infinity = std::numeric_limits<float>::infinity();
 inline constexpr float Epsilon = std::numeric_limits<float>::denorm_min();
 
 /// Absolute value.
-inline float Abs(float v) { return std::fabs(v); }
+inline float Abs(float v) {
+    return std::fabs(v);
+}
 /// Absolute value.
-inline int Abs(int v) { return v < 0 ? -v : v; }
+inline int Abs(int v) {
+    return v < 0 ? -v : v;
+}
 /// Smaller of two values.
-inline constexpr float Min(float a, float b) { return a < b ? a : b; }
+inline constexpr float Min(float a, float b) {
+    return a < b ? a : b;
+}
 /// Smaller of two values.
-inline constexpr int Min(int a, int b) { return a < b ? a : b; }
+inline constexpr int Min(int a, int b) {
+    return a < b ? a : b;
+}
 /// Larger of two values.
-inline constexpr float Max(float a, float b) { return a > b ? a : b; }
+inline constexpr float Max(float a, float b) {
+    return a > b ? a : b;
+}
 /// Larger of two values.
-inline constexpr int Max(int a, int b) { return a > b ? a : b; }
+inline constexpr int Max(int a, int b) {
+    return a > b ? a : b;
+}
 /// Value limited to [min, max].
-inline constexpr float Clamp(float v, float min, float max) { return v < min ? min : (v > max ? max : v); }
+inline constexpr float Clamp(float v, float min, float max) {
+    return v < min ? min : (v > max ? max : v);
+}
 /// Value limited to [min, max].
-inline constexpr int Clamp(int v, int min, int max) { return v < min ? min : (v > max ? max : v); }
+inline constexpr int Clamp(int v, int min, int max) {
+    return v < min ? min : (v > max ? max : v);
+}
 /// Value limited to [0, 1].
-inline constexpr float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+inline constexpr float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
 /// 1 for zero and positive values, -1 for negative ones.
-inline constexpr float Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
+inline constexpr float Sign(float v) {
+    return v >= 0.0f ? 1.0f : -1.0f;
+}
 
 /// Square root.
-inline float Sqrt(float v) { return std::sqrt(v); }
+inline float Sqrt(float v) {
+    return std::sqrt(v);
+}
 /// `v` raised to `p`.
-inline float Pow(float v, float p) { return std::pow(v, p); }
+inline float Pow(float v, float p) {
+    return std::pow(v, p);
+}
 /// e raised to `v`.
-inline float Exp(float v) { return std::exp(v); }
+inline float Exp(float v) {
+    return std::exp(v);
+}
 /// Natural logarithm.
-inline float Log(float v) { return std::log(v); }
+inline float Log(float v) {
+    return std::log(v);
+}
 /// Base-10 logarithm.
-inline float Log10(float v) { return std::log10(v); }
+inline float Log10(float v) {
+    return std::log10(v);
+}
 /// Sine of an angle in radians.
-inline float Sin(float rad) { return std::sin(rad); }
+inline float Sin(float rad) {
+    return std::sin(rad);
+}
 /// Cosine of an angle in radians.
-inline float Cos(float rad) { return std::cos(rad); }
+inline float Cos(float rad) {
+    return std::cos(rad);
+}
 /// Tangent of an angle in radians.
-inline float Tan(float rad) { return std::tan(rad); }
+inline float Tan(float rad) {
+    return std::tan(rad);
+}
 /// Arc sine, in radians.
-inline float Asin(float v) { return std::asin(v); }
+inline float Asin(float v) {
+    return std::asin(v);
+}
 /// Arc cosine, in radians.
-inline float Acos(float v) { return std::acos(v); }
+inline float Acos(float v) {
+    return std::acos(v);
+}
 /// Arc tangent, in radians.
-inline float Atan(float v) { return std::atan(v); }
+inline float Atan(float v) {
+    return std::atan(v);
+}
 /// Angle of the point (x, y) from the +x axis, in radians.
-inline float Atan2(float y, float x) { return std::atan2(y, x); }
+inline float Atan2(float y, float x) {
+    return std::atan2(y, x);
+}
 
 /// Largest whole number not above `v`.
-inline float Floor(float v) { return std::floor(v); }
+inline float Floor(float v) {
+    return std::floor(v);
+}
 /// Smallest whole number not below `v`.
-inline float Ceil(float v) { return std::ceil(v); }
+inline float Ceil(float v) {
+    return std::ceil(v);
+}
 /// Nearest whole number; halves go to the even neighbour (2.5 -> 2, 3.5 -> 4).
-inline float Round(float v) { return std::nearbyint(v); }
+inline float Round(float v) {
+    return std::nearbyint(v);
+}
 /// Floor as an int.
-inline int FloorToInt(float v) { return static_cast<int>(std::floor(v)); }
+inline int FloorToInt(float v) {
+    return static_cast<int>(std::floor(v));
+}
 /// Ceil as an int.
-inline int CeilToInt(float v) { return static_cast<int>(std::ceil(v)); }
+inline int CeilToInt(float v) {
+    return static_cast<int>(std::ceil(v));
+}
 /// Round as an int; halves go to the even neighbour.
-inline int RoundToInt(float v) { return static_cast<int>(std::nearbyint(v)); }
+inline int RoundToInt(float v) {
+    return static_cast<int>(std::nearbyint(v));
+}
 
 /// True when a and b differ by no more than float noise relative to their size.
 inline bool Approximately(float a, float b) {
@@ -86,13 +142,21 @@ inline bool Approximately(float a, float b) {
 }
 
 /// a..b at t, t clamped to [0, 1].
-inline constexpr float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
+inline constexpr float Lerp(float a, float b, float t) {
+    return a + (b - a) * Clamp01(t);
+}
 /// a..b at t, t not clamped.
-inline constexpr float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
+inline constexpr float LerpUnclamped(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 /// Where v lies between a and b, clamped to [0, 1]; 0 when a == b.
-inline constexpr float InverseLerp(float a, float b, float v) { return a != b ? Clamp01((v - a) / (b - a)) : 0.0f; }
+inline constexpr float InverseLerp(float a, float b, float v) {
+    return a != b ? Clamp01((v - a) / (b - a)) : 0.0f;
+}
 /// t wrapped into [0, length); works for negative t (Repeat(-1, 360) == 359).
-inline float Repeat(float t, float length) { return Clamp(t - Floor(t / length) * length, 0.0f, length); }
+inline float Repeat(float t, float length) {
+    return Clamp(t - Floor(t / length) * length, 0.0f, length);
+}
 /// t bounced back and forth between 0 and length.
 inline float PingPong(float t, float length) {
     t = Repeat(t, length * 2.0f);
@@ -105,7 +169,9 @@ inline float DeltaAngle(float current, float target) {
     return delta;
 }
 /// Degrees a..b at t along the shorter way round (t clamped); the result is not wrapped.
-inline float LerpAngle(float a, float b, float t) { return a + DeltaAngle(a, b) * Clamp01(t); }
+inline float LerpAngle(float a, float b, float t) {
+    return a + DeltaAngle(a, b) * Clamp01(t);
+}
 /// Steps `current` towards `target` by at most maxDelta, never past it.
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (Abs(target - current) <= maxDelta) return target;
@@ -155,13 +221,29 @@ struct Vector2 {
     /// Divided by s.
     constexpr Vector2 operator/(float s) const { return {x / s, y / s}; }
     /// Adds o.
-    constexpr Vector2& operator+=(Vector2 o) { x += o.x; y += o.y; return *this; }
+    constexpr Vector2& operator+=(Vector2 o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
     /// Subtracts o.
-    constexpr Vector2& operator-=(Vector2 o) { x -= o.x; y -= o.y; return *this; }
+    constexpr Vector2& operator-=(Vector2 o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
     /// Scales by s.
-    constexpr Vector2& operator*=(float s) { x *= s; y *= s; return *this; }
+    constexpr Vector2& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     /// Divides by s.
-    constexpr Vector2& operator/=(float s) { x /= s; y /= s; return *this; }
+    constexpr Vector2& operator/=(float s) {
+        x /= s;
+        y /= s;
+        return *this;
+    }
     /// Exact component-wise equality.
     constexpr bool operator==(const Vector2&) const = default;
 
@@ -202,7 +284,9 @@ struct Vector2 {
 };
 
 /// Scaled by s.
-constexpr Vector2 operator*(float s, Vector2 v) { return v * s; }
+constexpr Vector2 operator*(float s, Vector2 v) {
+    return v * s;
+}
 
 /// A 3D point, direction or set of Euler angles, in metres or degrees.
 struct Vector3 {
@@ -230,13 +314,33 @@ struct Vector3 {
     /// Divided by s.
     constexpr Vector3 operator/(float s) const { return {x / s, y / s, z / s}; }
     /// Adds o.
-    constexpr Vector3& operator+=(Vector3 o) { x += o.x; y += o.y; z += o.z; return *this; }
+    constexpr Vector3& operator+=(Vector3 o) {
+        x += o.x;
+        y += o.y;
+        z += o.z;
+        return *this;
+    }
     /// Subtracts o.
-    constexpr Vector3& operator-=(Vector3 o) { x -= o.x; y -= o.y; z -= o.z; return *this; }
+    constexpr Vector3& operator-=(Vector3 o) {
+        x -= o.x;
+        y -= o.y;
+        z -= o.z;
+        return *this;
+    }
     /// Scales by s.
-    constexpr Vector3& operator*=(float s) { x *= s; y *= s; z *= s; return *this; }
+    constexpr Vector3& operator*=(float s) {
+        x *= s;
+        y *= s;
+        z *= s;
+        return *this;
+    }
     /// Divides by s.
-    constexpr Vector3& operator/=(float s) { x /= s; y /= s; z /= s; return *this; }
+    constexpr Vector3& operator/=(float s) {
+        x /= s;
+        y /= s;
+        z /= s;
+        return *this;
+    }
     /// Exact component-wise equality (compare with a tolerance where rounding matters).
     constexpr bool operator==(const Vector3&) const = default;
     /// Component by index 0..2; other indices throw std::out_of_range.
@@ -318,7 +422,9 @@ struct Vector3 {
 };
 
 /// Scaled by s.
-constexpr Vector3 operator*(float s, Vector3 v) { return v * s; }
+constexpr Vector3 operator*(float s, Vector3 v) {
+    return v * s;
+}
 
 /// A 4-component vector (homogeneous points, shader parameters).
 struct Vector4 {

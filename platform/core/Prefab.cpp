@@ -43,7 +43,8 @@ public:
             if (c == t) continue;
             const TypeDesc* d = Types().TypeOf(*c);
             if (!d || !d->create)
-                throw ContentError("cannot copy " + go->Path() + ": its component " + (d ? d->name : std::string(typeid(*c).name())) +
+                throw ContentError("cannot copy " + go->Path() + ": its component " +
+                                   (d ? d->name : std::string(typeid(*c).name())) +
                                    " is not a registered component type");
             Json cj{{"type", d->name}, {"id", ids_.at(c)}};
             if (auto* b = dynamic_cast<const Behaviour*>(c)) cj["enabled"] = b->enabled();
@@ -126,7 +127,8 @@ std::shared_ptr<void> Prefab::Load(const std::string& path) {
 
 namespace detail {
 
-GameObject* InstantiatePrefab(const Prefab& prefab, const Vector3* position, const Quaternion* rotation, Transform* parent) {
+GameObject* InstantiatePrefab(const Prefab& prefab, const Vector3* position, const Quaternion* rotation,
+                              Transform* parent) {
     if (!prefab.error().empty()) throw ContentError(prefab.error());
     ContentBuilder builder(Engine::Current().activeScene());
     GameObject* go = builder.BuildPrefab(prefab, parent);
@@ -136,8 +138,8 @@ GameObject* InstantiatePrefab(const Prefab& prefab, const Vector3* position, con
     return go;
 }
 
-std::pair<GameObject*, Component*> CloneObject(GameObject* original, const Component* component, const Vector3* position,
-                                               const Quaternion* rotation, Transform* parent) {
+std::pair<GameObject*, Component*> CloneObject(GameObject* original, const Component* component,
+                                               const Vector3* position, const Quaternion* rotation, Transform* parent) {
     if (!original) throw MissingReference("Instantiate: the original is null");
     CopyWriter writer(original);
     Json doc = writer.Write(original);
@@ -156,8 +158,10 @@ std::pair<GameObject*, Component*> CloneObject(GameObject* original, const Compo
     Component* copy = nullptr;
     if (component) {
         Object* target = scope.ids.at(writer.IdOf(component)).target;
-        if (dynamic_cast<const Transform*>(component)) copy = static_cast<GameObject*>(target)->transform();
-        else copy = static_cast<Component*>(target);
+        if (dynamic_cast<const Transform*>(component))
+            copy = static_cast<GameObject*>(target)->transform();
+        else
+            copy = static_cast<Component*>(target);
     }
     builder.Keep();
     builder.Close();
@@ -170,9 +174,12 @@ GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotat
     return detail::InstantiatePrefab(prefab, &position, &rotation, parent);
 }
 
-GameObject* Instantiate(const Prefab& prefab) { return detail::InstantiatePrefab(prefab, nullptr, nullptr, nullptr); }
+GameObject* Instantiate(const Prefab& prefab) {
+    return detail::InstantiatePrefab(prefab, nullptr, nullptr, nullptr);
+}
 
-GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Vector3 position, Quaternion rotation, Transform* parent) {
+GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Vector3 position, Quaternion rotation,
+                        Transform* parent) {
     if (!prefab) throw MissingReference("Instantiate: the prefab is not set");
     return detail::InstantiatePrefab(*prefab, &position, &rotation, parent);
 }
@@ -186,6 +193,8 @@ GameObject* Instantiate(GameObject* original, Vector3 position, Quaternion rotat
     return detail::CloneObject(original, nullptr, &position, &rotation, parent).first;
 }
 
-GameObject* Instantiate(GameObject* original) { return detail::CloneObject(original, nullptr, nullptr, nullptr, nullptr).first; }
+GameObject* Instantiate(GameObject* original) {
+    return detail::CloneObject(original, nullptr, nullptr, nullptr, nullptr).first;
+}
 
 }  // namespace mm

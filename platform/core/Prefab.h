@@ -45,10 +45,11 @@ private:
 
 namespace detail {
 /// Builds a prefab into the active scene (or under parent); with a pose, places it there in world space.
-GameObject* InstantiatePrefab(const Prefab& prefab, const Vector3* position, const Quaternion* rotation, Transform* parent);
+GameObject* InstantiatePrefab(const Prefab& prefab, const Vector3* position, const Quaternion* rotation,
+                              Transform* parent);
 /// Copies a live object and its subtree; returns the copy and the copy of `component` (when given).
-std::pair<GameObject*, Component*> CloneObject(GameObject* original, const Component* component, const Vector3* position,
-                                               const Quaternion* rotation, Transform* parent);
+std::pair<GameObject*, Component*> CloneObject(GameObject* original, const Component* component,
+                                               const Vector3* position, const Quaternion* rotation, Transform* parent);
 }  // namespace detail
 
 /// A new object from the prefab, at a world pose, in the active scene or under parent. Named like the
@@ -57,7 +58,8 @@ GameObject* Instantiate(const Prefab& prefab, Vector3 position, Quaternion rotat
 /// A new object from the prefab with the prefab's own pose, at the root of the active scene.
 GameObject* Instantiate(const Prefab& prefab);
 /// As above for a prefab field; throws MissingReference when it is empty.
-GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Vector3 position, Quaternion rotation, Transform* parent = nullptr);
+GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab, Vector3 position, Quaternion rotation,
+                        Transform* parent = nullptr);
 GameObject* Instantiate(const std::shared_ptr<Prefab>& prefab);
 
 /// A copy of a live object and its children at a world pose, in the active scene or under parent, named
@@ -69,17 +71,18 @@ GameObject* Instantiate(GameObject* original);
 
 /// Copies the component's object; returns the same component of the copy.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(T* originalComponent, Vector3 position, Quaternion rotation, Transform* parent = nullptr) {
+requires std::is_base_of_v<Component, T> T* Instantiate(T* originalComponent, Vector3 position, Quaternion rotation,
+                                                        Transform* parent = nullptr) {
     if (!originalComponent) throw MissingReference("Instantiate: the original is null");
-    return static_cast<T*>(detail::CloneObject(originalComponent->gameObject(), originalComponent, &position, &rotation, parent).second);
+    return static_cast<T*>(
+        detail::CloneObject(originalComponent->gameObject(), originalComponent, &position, &rotation, parent).second);
 }
 /// Copies the component's object at its world pose; returns the same component of the copy.
 template <class T>
-    requires std::is_base_of_v<Component, T>
-T* Instantiate(T* originalComponent) {
+requires std::is_base_of_v<Component, T> T* Instantiate(T* originalComponent) {
     if (!originalComponent) throw MissingReference("Instantiate: the original is null");
-    return static_cast<T*>(detail::CloneObject(originalComponent->gameObject(), originalComponent, nullptr, nullptr, nullptr).second);
+    return static_cast<T*>(
+        detail::CloneObject(originalComponent->gameObject(), originalComponent, nullptr, nullptr, nullptr).second);
 }
 
 }  // namespace mm

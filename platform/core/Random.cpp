@@ -15,13 +15,17 @@ uint64_t SplitMix64(uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-constexpr uint32_t Rotl(uint32_t v, int k) { return (v << k) | (v >> (32 - k)); }
+constexpr uint32_t Rotl(uint32_t v, int k) {
+    return (v << k) | (v >> (32 - k));
+}
 
 constexpr double kTwoPi = 6.283185307179586476925;
 
 }  // namespace
 
-Random::Random(uint64_t seed) { Seed(seed); }
+Random::Random(uint64_t seed) {
+    Seed(seed);
+}
 
 void Random::Seed(uint64_t seed) {
     uint64_t sm = seed;

@@ -82,7 +82,9 @@ const TypeDesc* TypeRegistry::Find(std::type_index type) const {
     return it == byType_.end() ? nullptr : it->second;
 }
 
-const TypeDesc* TypeRegistry::TypeOf(const Component& c) const { return Find(std::type_index(typeid(c))); }
+const TypeDesc* TypeRegistry::TypeOf(const Component& c) const {
+    return Find(std::type_index(typeid(c)));
+}
 
 std::pair<const TypeDesc*, void*> TypeRegistry::FindSingleton(std::string_view name) const {
     auto it = singletons_.find(name);
@@ -165,7 +167,8 @@ std::string AssetPathOf(const void* asset) {
 
 namespace {
 void ReadFloats(float* out, size_t n, const Json& j, const ReadContext& ctx, const char* what) {
-    if (!j.is_array() || j.size() != n) ctx.Fail(std::string("expected ") + what + " (an array of " + std::to_string(n) + " numbers)");
+    if (!j.is_array() || j.size() != n)
+        ctx.Fail(std::string("expected ") + what + " (an array of " + std::to_string(n) + " numbers)");
     for (size_t i = 0; i < n; ++i) {
         if (!j[i].is_number()) ctx.Child(i).Fail("expected a number, found " + detail::JsonTypeName(j[i]));
         out[i] = j[i].get<float>();
@@ -203,7 +206,8 @@ void FieldCodec<Color>::Read(Color& v, const Json& j, const ReadContext& ctx) {
         // "#rrggbb" or "#rrggbbaa"
         std::string s = j.get<std::string>();
         auto hex = [&](size_t at) { return std::stoi(s.substr(at, 2), nullptr, 16) / 255.0f; };
-        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' && s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
+        if ((s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+            s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos) {
             v = {hex(1), hex(3), hex(5), s.size() == 9 ? hex(7) : 1.0f};
             return;
         }

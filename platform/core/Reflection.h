@@ -58,30 +58,30 @@ struct WriteContext {
 /// One design-time field of a type. For component types `self` is the Component* (as void*); for records
 /// and singletons it is the object itself.
 struct FieldDesc {
-    std::string name;                                                  ///< key in content
-    std::string typeName;                                              ///< for documentation and errors
+    std::string name;                                                       ///< key in content
+    std::string typeName;                                                   ///< for documentation and errors
     std::function<void(void* self, const Json&, const ReadContext&)> read;  ///< sets the field from JSON
     std::function<Json(const void* self, const WriteContext&)> write;       ///< the field as JSON
 };
 
 /// One named operation of a type (`self` as for FieldDesc).
 struct OpDesc {
-    std::string name;                                    ///< the operation's name
-    ArgKind arg = ArgKind::None;                         ///< what argument it takes
-    std::function<void(void* self, const Arg&)> call;   ///< runs it (argument already converted)
+    std::string name;                                  ///< the operation's name
+    ArgKind arg = ArgKind::None;                       ///< what argument it takes
+    std::function<void(void* self, const Arg&)> call;  ///< runs it (argument already converted)
 };
 
 /// Everything registered about one type.
 struct TypeDesc {
-    std::string name;                                           ///< type name as content writes it
-    std::type_index type = typeid(void);                        ///< C++ type
-    std::vector<FieldDesc> fields;                              ///< design-time fields, in order
-    std::vector<OpDesc> ops;                                    ///< named operations, in order
-    std::function<std::unique_ptr<Component>()> create;         ///< component factory (null for records)
-    std::function<bool(const Component*)> isInstance;           ///< true when a component is of this type or derived
-    bool hasUpdate = true;       ///< the behaviour type overrides Update
-    bool hasFixedUpdate = true;  ///< ... FixedUpdate
-    bool hasLateUpdate = true;   ///< ... LateUpdate
+    std::string name;                                    ///< type name as content writes it
+    std::type_index type = typeid(void);                 ///< C++ type
+    std::vector<FieldDesc> fields;                       ///< design-time fields, in order
+    std::vector<OpDesc> ops;                             ///< named operations, in order
+    std::function<std::unique_ptr<Component>()> create;  ///< component factory (null for records)
+    std::function<bool(const Component*)> isInstance;    ///< true when a component is of this type or derived
+    bool hasUpdate = true;                               ///< the behaviour type overrides Update
+    bool hasFixedUpdate = true;                          ///< ... FixedUpdate
+    bool hasLateUpdate = true;                           ///< ... LateUpdate
 
     /// The field of that name, or null.
     const FieldDesc* FindField(std::string_view n) const;
@@ -202,8 +202,10 @@ public:
     /// The object behind a `self` pointer: components arrive as Component*, and T's Component base need not
     /// sit at the start of T (a game class may list an interface first).
     static T* Self(void* self) {
-        if constexpr (std::is_base_of_v<Component, T>) return static_cast<T*>(static_cast<Component*>(self));
-        else return static_cast<T*>(self);
+        if constexpr (std::is_base_of_v<Component, T>)
+            return static_cast<T*>(static_cast<Component*>(self));
+        else
+            return static_cast<T*>(self);
     }
 
 private:
@@ -252,9 +254,11 @@ public:
         TypeInfo<T> info(d);
         T::Describe(info);
         singletons_[name] = Singleton{&d, [instance]() -> void* {
-            if constexpr (std::is_base_of_v<Component, T>) return static_cast<Component*>(instance());
-            else return instance();
-        }};
+                                          if constexpr (std::is_base_of_v<Component, T>)
+                                              return static_cast<Component*>(instance());
+                                          else
+                                              return instance();
+                                      }};
     }
 
     /// The type of that name, or null.

@@ -7,8 +7,8 @@ namespace mm::routine_frames {
 
 namespace {
 
-constexpr std::size_t kGrain = 64;     // size classes are multiples of this many bytes
-constexpr std::size_t kClasses = 32;   // so frames up to 2 KiB are kept
+constexpr std::size_t kGrain = 64;    // size classes are multiples of this many bytes
+constexpr std::size_t kClasses = 32;  // so frames up to 2 KiB are kept
 constexpr std::size_t kLargest = kGrain * kClasses;
 
 struct FreeBlock {

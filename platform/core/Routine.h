@@ -29,9 +29,9 @@ std::size_t IdleCount() noexcept;
 /// What a suspended routine waits for.
 struct RoutineWait {
     enum class Kind { NextFrame, ScaledSeconds, RealSeconds, Until, Async };
-    Kind kind = Kind::NextFrame;                 ///< which condition
-    double until = 0;                            ///< clock value to reach (scaled or real seconds)
-    std::function<bool()> predicate;             ///< for Until
+    Kind kind = Kind::NextFrame;                ///< which condition
+    double until = 0;                           ///< clock value to reach (scaled or real seconds)
+    std::function<bool()> predicate;            ///< for Until
     std::shared_ptr<AsyncOperation> operation;  ///< for Async
 };
 
@@ -39,8 +39,8 @@ struct RoutineWait {
 class Routine {
 public:
     struct promise_type {
-        RoutineWait wait;                ///< set by the awaitable that suspended the routine
-        std::exception_ptr exception;    ///< an error thrown inside the routine
+        RoutineWait wait;              ///< set by the awaitable that suspended the routine
+        std::exception_ptr exception;  ///< an error thrown inside the routine
         Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
@@ -85,7 +85,9 @@ struct RoutineAwaiter {
 };
 
 /// Resume on the next frame.
-inline RoutineAwaiter NextFrame() { return {RoutineWait{RoutineWait::Kind::NextFrame}}; }
+inline RoutineAwaiter NextFrame() {
+    return {RoutineWait{RoutineWait::Kind::NextFrame}};
+}
 /// Resume after that many seconds of scaled time (stops while the time scale is 0).
 RoutineAwaiter WaitForSeconds(float seconds);
 /// Resume after that many seconds of real time (runs on during a pause).

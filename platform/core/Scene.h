@@ -14,9 +14,9 @@ class GameObject;
 /// A loaded scene: its name, build index and root objects in order.
 class Scene {
 public:
-    std::string name;        ///< scene name ("MainMenu")
-    int buildIndex = -1;     ///< position in the build list; -1 for scenes made in code
-    std::string path;        ///< content file, relative to the content folder
+    std::string name;     ///< scene name ("MainMenu")
+    int buildIndex = -1;  ///< position in the build list; -1 for scenes made in code
+    std::string path;     ///< content file, relative to the content folder
     /// Root objects in order.
     const std::vector<GameObject*>& roots() const { return roots_; }
     /// True while the scene is loaded.

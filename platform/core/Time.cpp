@@ -4,17 +4,39 @@
 
 namespace mm::Time {
 
-float deltaTime() { return Engine::Current().clock().deltaTime; }
-float unscaledDeltaTime() { return Engine::Current().clock().unscaledDeltaTime; }
-float fixedDeltaTime() { return Engine::Current().clock().fixedDeltaTime; }
-void SetFixedDeltaTime(float s) { Engine::Current().clock().fixedDeltaTime = s > 0 ? s : 0.02f; }
-float timeScale() { return Engine::Current().clock().timeScale; }
-void SetTimeScale(float s) { Engine::Current().clock().timeScale = s < 0 ? 0 : s; }
-float time() { return static_cast<float>(Engine::Current().clock().time); }
-float unscaledTime() { return static_cast<float>(Engine::Current().clock().unscaledTime); }
-float realtimeSinceStartup() { return static_cast<float>(Engine::Current().clock().unscaledTime); }
-float smoothDeltaTime() { return Engine::Current().clock().smoothDeltaTime; }
-int frameCount() { return Engine::Current().clock().frameCount; }
+float deltaTime() {
+    return Engine::Current().clock().deltaTime;
+}
+float unscaledDeltaTime() {
+    return Engine::Current().clock().unscaledDeltaTime;
+}
+float fixedDeltaTime() {
+    return Engine::Current().clock().fixedDeltaTime;
+}
+void SetFixedDeltaTime(float s) {
+    Engine::Current().clock().fixedDeltaTime = s > 0 ? s : 0.02f;
+}
+float timeScale() {
+    return Engine::Current().clock().timeScale;
+}
+void SetTimeScale(float s) {
+    Engine::Current().clock().timeScale = s < 0 ? 0 : s;
+}
+float time() {
+    return static_cast<float>(Engine::Current().clock().time);
+}
+float unscaledTime() {
+    return static_cast<float>(Engine::Current().clock().unscaledTime);
+}
+float realtimeSinceStartup() {
+    return static_cast<float>(Engine::Current().clock().unscaledTime);
+}
+float smoothDeltaTime() {
+    return Engine::Current().clock().smoothDeltaTime;
+}
+int frameCount() {
+    return Engine::Current().clock().frameCount;
+}
 
 }  // namespace mm::Time
 

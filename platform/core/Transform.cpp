@@ -97,13 +97,17 @@ void Transform::Translate(const Vector3& v, Space space) {
 
 void Transform::Rotate(const Vector3& euler, Space space) {
     Quaternion q = Quaternion::Euler(euler);
-    if (space == Space::Self) SetLocalRotation(localRotation_ * q);
-    else SetRotation(q * rotation());
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * q);
+    else
+        SetRotation(q * rotation());
 }
 
 void Transform::Rotate(const Vector3& axis, float degrees, Space space) {
-    if (space == Space::Self) SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, axis));
-    else SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
+    if (space == Space::Self)
+        SetLocalRotation(localRotation_ * Quaternion::AngleAxis(degrees, axis));
+    else
+        SetRotation(Quaternion::AngleAxis(degrees, axis) * rotation());
 }
 
 void Transform::RotateAround(const Vector3& point, const Vector3& axis, float degrees) {
@@ -200,7 +204,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
     const Vector3 localAxes[3] = {Vector3::right(), Vector3::up(), Vector3::forward()};
-    const Vector3 worldAxes[3] = {TransformVector(localAxes[0]), TransformVector(localAxes[1]), TransformVector(localAxes[2])};
+    const Vector3 worldAxes[3] = {TransformVector(localAxes[0]), TransformVector(localAxes[1]),
+                                  TransformVector(localAxes[2])};
     Engine& e = Engine::Current();
     GameObject* go = gameObject();
     Scene* formerScene = go->scene();

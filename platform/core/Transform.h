@@ -117,13 +117,13 @@ private:
     Vector3 localPosition_{};
     Quaternion localRotation_{};
     Vector3 localScale_{1, 1, 1};
-    Transform* parent_ = nullptr;          // non-owning; the engine owns every object
-    std::vector<Transform*> children_;    // non-owning, in order
+    Transform* parent_ = nullptr;       // non-owning; the engine owns every object
+    std::vector<Transform*> children_;  // non-owning, in order
     uint64_t version_ = 0;
-    int siblingIndex_ = 0;                // place among the parent's children (or the scene's roots)
-    void* watchData_ = nullptr;           // see watchData()
+    int siblingIndex_ = 0;       // place among the parent's children (or the scene's roots)
+    void* watchData_ = nullptr;  // see watchData()
     static constexpr size_t kNotMoved = static_cast<size_t>(-1);
-    size_t movedSlot_ = kNotMoved;        // place in the engine's list of moved transforms
+    size_t movedSlot_ = kNotMoved;  // place in the engine's list of moved transforms
 };
 
 }  // namespace mm

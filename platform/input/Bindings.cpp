@@ -8,8 +8,12 @@
 namespace mm {
 namespace {
 
-bool IsPad(KeyCode key) { return key >= KeyCode::JoystickButton0 && key <= KeyCode::JoystickButton19; }
-bool IsMouse(KeyCode key) { return key >= KeyCode::Mouse0 && key <= KeyCode::Mouse6; }
+bool IsPad(KeyCode key) {
+    return key >= KeyCode::JoystickButton0 && key <= KeyCode::JoystickButton19;
+}
+bool IsMouse(KeyCode key) {
+    return key >= KeyCode::Mouse0 && key <= KeyCode::Mouse6;
+}
 
 // The key list an action's keys live in, or null when the configuration lacks its input.
 std::vector<std::string>* Keys(InputConfig& config, const BindableAction& action) {
@@ -35,7 +39,9 @@ int SlotIndex(const std::vector<std::string>& keys, BindingSlot slot) {
     return -1;
 }
 
-bool Names(const std::string& name, KeyCode key) { return KeyFromName(name) == key; }
+bool Names(const std::string& name, KeyCode key) {
+    return KeyFromName(name) == key;
+}
 
 // What the game keeps `key` for, when it is not the player's to rebind ("" when it is free).
 std::string KeptFor(const InputConfig& config, KeyCode key) {
@@ -56,9 +62,12 @@ bool SetSlotKey(InputConfig& config, const BindableAction& action, BindingSlot s
     std::vector<std::string>* keys = Keys(config, action);
     if (!keys) return false;
     const int i = SlotIndex(*keys, slot);
-    const std::string name = slot == BindingSlot::Gamepad ? std::string(GamepadButtonName(key)) : std::string(KeyName(key));
-    if (i < 0) keys->insert(slot == BindingSlot::Keyboard ? keys->begin() : keys->end(), name);
-    else (*keys)[static_cast<size_t>(i)] = name;
+    const std::string name =
+        slot == BindingSlot::Gamepad ? std::string(GamepadButtonName(key)) : std::string(KeyName(key));
+    if (i < 0)
+        keys->insert(slot == BindingSlot::Keyboard ? keys->begin() : keys->end(), name);
+    else
+        (*keys)[static_cast<size_t>(i)] = name;
     return true;
 }
 
@@ -158,9 +167,8 @@ void ApplyStoredBindings(InputConfig& config, const StoredSettings& store) {
     for (;;) {
         InputConfig candidate = config;
         for (const Pending& p : pending) SetSlotKey(candidate, *p.action, p.slot, p.key);
-        auto clash = std::ranges::find_if(pending, [&](const Pending& p) {
-            return !BindingConflict(candidate, *p.action, p.slot, p.key).empty();
-        });
+        auto clash = std::ranges::find_if(
+            pending, [&](const Pending& p) { return !BindingConflict(candidate, *p.action, p.slot, p.key).empty(); });
         if (clash == pending.end()) {
             config = std::move(candidate);
             return;
@@ -177,7 +185,8 @@ void StoreBinding(StoredSettings& store, const BindableAction& action, BindingSl
 
 void ForgetStoredBindings(StoredSettings& store) {
     for (const BindableAction& action : BindableActions())
-        for (BindingSlot slot : {BindingSlot::Keyboard, BindingSlot::Gamepad}) store.DeleteKey(BindingKey(action, slot));
+        for (BindingSlot slot : {BindingSlot::Keyboard, BindingSlot::Gamepad})
+            store.DeleteKey(BindingKey(action, slot));
 }
 
 }  // namespace mm

@@ -9,7 +9,9 @@ KeyCode MouseKey(int button) {
     return button >= 0 && button < 7 ? static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button) : KeyCode::None;
 }
 
-KeyCode Named(std::string_view name) { return KeyFromName(name).value_or(KeyCode::None); }
+KeyCode Named(std::string_view name) {
+    return KeyFromName(name).value_or(KeyCode::None);
+}
 
 }  // namespace
 
@@ -58,13 +60,25 @@ bool Input::GetKeyUp(KeyCode key) {
     return s && s->GetKeyUp(key);
 }
 
-bool Input::GetKey(std::string_view name) { return GetKey(Named(name)); }
-bool Input::GetKeyDown(std::string_view name) { return GetKeyDown(Named(name)); }
-bool Input::GetKeyUp(std::string_view name) { return GetKeyUp(Named(name)); }
+bool Input::GetKey(std::string_view name) {
+    return GetKey(Named(name));
+}
+bool Input::GetKeyDown(std::string_view name) {
+    return GetKeyDown(Named(name));
+}
+bool Input::GetKeyUp(std::string_view name) {
+    return GetKeyUp(Named(name));
+}
 
-bool Input::GetMouseButton(int button) { return GetKey(MouseKey(button)); }
-bool Input::GetMouseButtonDown(int button) { return GetKeyDown(MouseKey(button)); }
-bool Input::GetMouseButtonUp(int button) { return GetKeyUp(MouseKey(button)); }
+bool Input::GetMouseButton(int button) {
+    return GetKey(MouseKey(button));
+}
+bool Input::GetMouseButtonDown(int button) {
+    return GetKeyDown(MouseKey(button));
+}
+bool Input::GetMouseButtonUp(int button) {
+    return GetKeyUp(MouseKey(button));
+}
 
 Vector3 Input::mousePosition() {
     const InputState* s = state();

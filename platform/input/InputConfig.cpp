@@ -13,11 +13,13 @@ namespace mm {
 namespace {
 
 constexpr const char* kPadAxes[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
-constexpr const char* kPadAxisHelp[] = {"left stick", "left stick", "right stick", "right stick", "left trigger", "right trigger"};
+constexpr const char* kPadAxisHelp[] = {"left stick",  "left stick",   "right stick",
+                                        "right stick", "left trigger", "right trigger"};
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -31,9 +33,12 @@ void CheckAxis(const AxisConfig& a, const ReadContext& at) {
     CheckKeyNames(a.negative, at.Child("negative"));
     CheckKeyNames(a.hold, at.Child("hold"));
     if (a.gravity < 0 || a.sensitivity < 0 || a.dead < 0) at.Fail("gravity, sensitivity and dead cannot be negative");
-    if (!(a.gamepadDead >= 0 && a.gamepadDead < 1)) at.Child("gamepadDead").Fail("the dead zone must be 0 or more and less than 1");
+    if (!(a.gamepadDead >= 0 && a.gamepadDead < 1))
+        at.Child("gamepadDead").Fail("the dead zone must be 0 or more and less than 1");
     if (!a.gamepadAxis.empty() && a.pad() == GamepadAxis::Count)
-        at.Child("gamepadAxis").Fail("unknown gamepad axis \"" + a.gamepadAxis + "\" (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
+        at.Child("gamepadAxis")
+            .Fail("unknown gamepad axis \"" + a.gamepadAxis +
+                  "\" (leftx, lefty, rightx, righty, lefttrigger, righttrigger)");
     if (!a.mouseAxis.empty() && a.mouse() == MouseAxis::None)
         at.Child("mouseAxis").Fail("unknown mouse axis \"" + a.mouseAxis + "\" (x, y or wheel)");
 }
@@ -44,10 +49,12 @@ std::string KeyDisplay(const std::string& name) {
     if (key == KeyCode::Mouse0) return "Left mouse button";
     if (key == KeyCode::Mouse1) return "Right mouse button";
     if (key == KeyCode::Mouse2) return "Middle mouse button";
-    std::string shown(key ? (GamepadButtonName(*key).empty() ? KeyName(*key) : GamepadButtonName(*key)) : std::string_view(name));
+    std::string shown(key ? (GamepadButtonName(*key).empty() ? KeyName(*key) : GamepadButtonName(*key))
+                          : std::string_view(name));
     if (!shown.empty()) shown[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[0])));
     // The face buttons read as printed on the pad: "Gamepad A".
-    if (shown.size() == 9 && shown.starts_with("Gamepad ")) shown[8] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[8])));
+    if (shown.size() == 9 && shown.starts_with("Gamepad "))
+        shown[8] = static_cast<char>(std::toupper(static_cast<unsigned char>(shown[8])));
     return shown;
 }
 
@@ -74,7 +81,8 @@ std::vector<std::string> AxisSources(const AxisConfig& a) {
     std::vector<std::string> holds = Displays(a.hold);
     for (std::string& h : holds) h[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(h[0])));
     const std::string held = a.hold.empty() ? "" : " with the " + Join(holds, " or ") + " held";
-    if (a.mouse() != MouseAxis::None) out.push_back(std::string(a.mouse() == MouseAxis::Wheel ? "mouse wheel" : "mouse") + held);
+    if (a.mouse() != MouseAxis::None)
+        out.push_back(std::string(a.mouse() == MouseAxis::Wheel ? "mouse wheel" : "mouse") + held);
     if (a.pad() != GamepadAxis::Count) out.push_back(kPadAxisHelp[static_cast<int>(a.pad())]);
     return out;
 }
@@ -116,7 +124,9 @@ void AxisConfig::Describe(TypeInfo<AxisConfig>& t) {
         .Field("hold", &AxisConfig::hold);
 }
 
-void HelpLine::Describe(TypeInfo<HelpLine>& t) { t.Field("input", &HelpLine::input).Field("label", &HelpLine::label); }
+void HelpLine::Describe(TypeInfo<HelpLine>& t) {
+    t.Field("input", &HelpLine::input).Field("label", &HelpLine::label);
+}
 
 InputConfig InputConfig::Default() {
     InputConfig c;
@@ -189,7 +199,8 @@ InputConfig InputConfig::FromJson(const Json& j, const std::string& file) {
                 c.axes[name] = std::move(a);
             }
         } else if (key == "buttons" || key == "keyMap") {
-            detail::ExpectType(value, value.is_object(), key == "buttons" ? "an object of buttons by name" : "an object of keys by name", at);
+            detail::ExpectType(value, value.is_object(),
+                               key == "buttons" ? "an object of buttons by name" : "an object of keys by name", at);
             for (auto& [name, keys] : value.items()) {
                 if (key == "keyMap" && !KeyFromName(name)) at.Child(name).Fail("unknown key \"" + name + "\"");
                 std::vector<std::string> list;
@@ -219,7 +230,9 @@ InputConfig InputConfig::LoadContent() {
     return LoadFile(ContentFile(kPath), kPath);
 }
 
-std::string KeyDisplayName(std::string_view name) { return KeyDisplay(std::string(name)); }
+std::string KeyDisplayName(std::string_view name) {
+    return KeyDisplay(std::string(name));
+}
 
 std::string ControlsHelpText(const InputConfig& config) {
     std::string out;

@@ -35,15 +35,15 @@ GamepadAxis GamepadAxisFromName(std::string_view name);
 struct AxisConfig {
     std::vector<std::string> positive;  ///< keys that push towards +1
     std::vector<std::string> negative;  ///< keys that push towards -1
-    float gravity = 3;       ///< units per second back to 0 when no key is held
-    float sensitivity = 3;   ///< keys: units per second towards the held direction; mouse: units per pixel
-    float dead = 0.001f;     ///< smaller magnitudes read as 0
-    bool snap = true;        ///< pressing the opposite way jumps to 0 first
-    bool invert = false;     ///< swaps the directions of keys and mouse
-    std::string gamepadAxis;     ///< the stick or trigger it follows ("leftx"; empty: none)
-    bool gamepadInvert = false;  ///< swaps the gamepad direction (stick y is down-positive on pads)
-    float gamepadDead = 0.2f;    ///< stick deflections below this read as 0; above, 0..1 is rescaled
-    std::string mouseAxis;       ///< "x", "y" (up is positive) or "wheel"; empty: none
+    float gravity = 3;                  ///< units per second back to 0 when no key is held
+    float sensitivity = 3;              ///< keys: units per second towards the held direction; mouse: units per pixel
+    float dead = 0.001f;                ///< smaller magnitudes read as 0
+    bool snap = true;                   ///< pressing the opposite way jumps to 0 first
+    bool invert = false;                ///< swaps the directions of keys and mouse
+    std::string gamepadAxis;            ///< the stick or trigger it follows ("leftx"; empty: none)
+    bool gamepadInvert = false;         ///< swaps the gamepad direction (stick y is down-positive on pads)
+    float gamepadDead = 0.2f;           ///< stick deflections below this read as 0; above, 0..1 is rescaled
+    std::string mouseAxis;              ///< "x", "y" (up is positive) or "wheel"; empty: none
     /// When not empty, the mouse and gamepad move the axis only while one of these keys is held.
     std::vector<std::string> hold;
 

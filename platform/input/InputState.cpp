@@ -6,7 +6,9 @@
 
 namespace mm {
 
-InputState::InputState(InputConfig config) { Configure(std::move(config)); }
+InputState::InputState(InputConfig config) {
+    Configure(std::move(config));
+}
 
 void InputState::Configure(InputConfig config) {
     config_ = std::move(config);
@@ -63,15 +65,33 @@ void InputState::AddMouseWheel(float steps) {
 
 void InputState::Apply(const InputEvent& e) {
     switch (e.kind) {
-        case InputEvent::Kind::Key: SetKey(static_cast<KeyCode>(e.code), e.held); break;
-        case InputEvent::Kind::MousePos: SetMousePosition({e.x, e.y}); break;
-        case InputEvent::Kind::Motion: AddMouseMotion({e.x, e.y}); break;
-        case InputEvent::Kind::Wheel: AddMouseWheel(e.x); break;
-        case InputEvent::Kind::Pad: SetGamepadAxis(static_cast<GamepadAxis>(e.code), e.x); break;
-        case InputEvent::Kind::ReleaseAll: ReleaseAll(); break;
-        case InputEvent::Kind::Axis: SetAxis(e.name, e.x); break;
-        case InputEvent::Kind::ReleaseAxis: ReleaseAxis(e.name); break;
-        case InputEvent::Kind::Button: SetButton(e.name, e.held); break;
+        case InputEvent::Kind::Key:
+            SetKey(static_cast<KeyCode>(e.code), e.held);
+            break;
+        case InputEvent::Kind::MousePos:
+            SetMousePosition({e.x, e.y});
+            break;
+        case InputEvent::Kind::Motion:
+            AddMouseMotion({e.x, e.y});
+            break;
+        case InputEvent::Kind::Wheel:
+            AddMouseWheel(e.x);
+            break;
+        case InputEvent::Kind::Pad:
+            SetGamepadAxis(static_cast<GamepadAxis>(e.code), e.x);
+            break;
+        case InputEvent::Kind::ReleaseAll:
+            ReleaseAll();
+            break;
+        case InputEvent::Kind::Axis:
+            SetAxis(e.name, e.x);
+            break;
+        case InputEvent::Kind::ReleaseAxis:
+            ReleaseAxis(e.name);
+            break;
+        case InputEvent::Kind::Button:
+            SetButton(e.name, e.held);
+            break;
     }
 }
 
@@ -124,7 +144,9 @@ void InputState::SampleKeys() {
     std::array<bool, static_cast<size_t>(KeyCode::Count)> now{};
     for (size_t i = 1; i < now.size(); ++i) now[i] = keys_[i].held();
     for (auto& [target, sources] : keyMap_)
-        for (KeyCode from : sources) now[static_cast<size_t>(target)] = now[static_cast<size_t>(target)] || keys_[static_cast<size_t>(from)].held();
+        for (KeyCode from : sources)
+            now[static_cast<size_t>(target)] =
+                now[static_cast<size_t>(target)] || keys_[static_cast<size_t>(from)].held();
     for (size_t i = 1; i < now.size(); ++i) {
         ButtonEdges& e = effective_[i];
         e.down = now[i] && !e.held;
@@ -146,10 +168,17 @@ float InputState::DeviceValue(const AxisConfig& axis) const {
     }
     float mouse = 0;
     switch (axis.mouse()) {
-        case MouseAxis::X: mouse = mouseDelta_.x * axis.sensitivity; break;
-        case MouseAxis::Y: mouse = mouseDelta_.y * axis.sensitivity; break;
-        case MouseAxis::Wheel: mouse = wheel_ * axis.sensitivity; break;
-        case MouseAxis::None: break;
+        case MouseAxis::X:
+            mouse = mouseDelta_.x * axis.sensitivity;
+            break;
+        case MouseAxis::Y:
+            mouse = mouseDelta_.y * axis.sensitivity;
+            break;
+        case MouseAxis::Wheel:
+            mouse = wheel_ * axis.sensitivity;
+            break;
+        case MouseAxis::None:
+            break;
     }
     if (axis.invert) mouse = -mouse;
     return Mathf::Abs(mouse) > Mathf::Abs(pad) ? mouse : pad;
@@ -205,12 +234,17 @@ void InputState::Sample(float dt) {
 void InputState::WarnUnknown(std::string_view kind, std::string_view name) const {
     std::string key = std::string(kind) + ":" + std::string(name);
     if (!warned_.insert(std::move(key)).second) return;
-    LogWarning("Input " + std::string(kind) + " \"" + std::string(name) + "\" is not set up (add it to config/input.json)");
+    LogWarning("Input " + std::string(kind) + " \"" + std::string(name) +
+               "\" is not set up (add it to config/input.json)");
 }
 
-bool InputState::HasAxis(std::string_view name) const { return eased_.contains(name) || direct_.KnowsAxis(name); }
+bool InputState::HasAxis(std::string_view name) const {
+    return eased_.contains(name) || direct_.KnowsAxis(name);
+}
 
-bool InputState::HasButton(std::string_view name) const { return config_.buttons.contains(std::string(name)) || direct_.HasButton(name); }
+bool InputState::HasButton(std::string_view name) const {
+    return config_.buttons.contains(std::string(name)) || direct_.HasButton(name);
+}
 
 float InputState::GetAxis(std::string_view name) const {
     if (direct_.HasAxis(name)) return direct_.Axis(name);

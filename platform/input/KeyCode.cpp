@@ -12,11 +12,21 @@ namespace mm {
 namespace {
 
 // The standard controller layout's buttons, in the order of joystick buttons 0, 1, ...
-constexpr const char* kGamepadButtons[] = {"gamepad a",          "gamepad b",          "gamepad x",
-                                           "gamepad y",          "gamepad back",       "gamepad guide",
-                                           "gamepad start",      "gamepad left stick", "gamepad right stick",
-                                           "gamepad left shoulder", "gamepad right shoulder", "gamepad dpad up",
-                                           "gamepad dpad down",  "gamepad dpad left",  "gamepad dpad right"};
+constexpr const char* kGamepadButtons[] = {"gamepad a",
+                                           "gamepad b",
+                                           "gamepad x",
+                                           "gamepad y",
+                                           "gamepad back",
+                                           "gamepad guide",
+                                           "gamepad start",
+                                           "gamepad left stick",
+                                           "gamepad right stick",
+                                           "gamepad left shoulder",
+                                           "gamepad right shoulder",
+                                           "gamepad dpad up",
+                                           "gamepad dpad down",
+                                           "gamepad dpad left",
+                                           "gamepad dpad right"};
 
 struct KeyNames {
     std::vector<std::string> config;  // by code
@@ -26,7 +36,8 @@ struct KeyNames {
 
 std::string Lower(std::string_view s) {
     std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(out.begin(), out.end(), out.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return out;
 }
 
@@ -42,23 +53,52 @@ const KeyNames& Names() {
         };
         auto at = [](KeyCode first, int i) { return static_cast<KeyCode>(static_cast<int>(first) + i); };
         add(KeyCode::None, "none", "None");
-        const std::pair<const char*, const char*> named[] = {
-            {"backspace", "Backspace"}, {"tab", "Tab"}, {"return", "Return"}, {"escape", "Escape"}, {"space", "Space"},
-            {"delete", "Delete"}, {"insert", "Insert"}, {"home", "Home"}, {"end", "End"}, {"page up", "PageUp"},
-            {"page down", "PageDown"}, {"up", "UpArrow"}, {"down", "DownArrow"}, {"right", "RightArrow"}, {"left", "LeftArrow"},
-            {"left shift", "LeftShift"}, {"right shift", "RightShift"}, {"left ctrl", "LeftControl"}, {"right ctrl", "RightControl"},
-            {"left alt", "LeftAlt"}, {"right alt", "RightAlt"}, {"-", "Minus"}, {"=", "Equals"}, {"[", "LeftBracket"},
-            {"]", "RightBracket"}, {";", "Semicolon"}, {"'", "Quote"}, {"`", "BackQuote"}, {"\\", "Backslash"},
-            {",", "Comma"}, {".", "Period"}, {"/", "Slash"}};
-        for (size_t i = 0; i < std::size(named); ++i) add(at(KeyCode::Backspace, static_cast<int>(i)), named[i].first, named[i].second);
+        const std::pair<const char*, const char*> named[] = {{"backspace", "Backspace"},
+                                                             {"tab", "Tab"},
+                                                             {"return", "Return"},
+                                                             {"escape", "Escape"},
+                                                             {"space", "Space"},
+                                                             {"delete", "Delete"},
+                                                             {"insert", "Insert"},
+                                                             {"home", "Home"},
+                                                             {"end", "End"},
+                                                             {"page up", "PageUp"},
+                                                             {"page down", "PageDown"},
+                                                             {"up", "UpArrow"},
+                                                             {"down", "DownArrow"},
+                                                             {"right", "RightArrow"},
+                                                             {"left", "LeftArrow"},
+                                                             {"left shift", "LeftShift"},
+                                                             {"right shift", "RightShift"},
+                                                             {"left ctrl", "LeftControl"},
+                                                             {"right ctrl", "RightControl"},
+                                                             {"left alt", "LeftAlt"},
+                                                             {"right alt", "RightAlt"},
+                                                             {"-", "Minus"},
+                                                             {"=", "Equals"},
+                                                             {"[", "LeftBracket"},
+                                                             {"]", "RightBracket"},
+                                                             {";", "Semicolon"},
+                                                             {"'", "Quote"},
+                                                             {"`", "BackQuote"},
+                                                             {"\\", "Backslash"},
+                                                             {",", "Comma"},
+                                                             {".", "Period"},
+                                                             {"/", "Slash"}};
+        for (size_t i = 0; i < std::size(named); ++i)
+            add(at(KeyCode::Backspace, static_cast<int>(i)), named[i].first, named[i].second);
         for (int i = 0; i < 10; ++i) add(at(KeyCode::Alpha0, i), std::to_string(i), "Alpha" + std::to_string(i));
-        for (int i = 0; i < 26; ++i) add(at(KeyCode::A, i), std::string(1, char('a' + i)), std::string(1, char('A' + i)));
-        for (int i = 0; i < 10; ++i) add(at(KeyCode::Keypad0, i), "[" + std::to_string(i) + "]", "Keypad" + std::to_string(i));
+        for (int i = 0; i < 26; ++i)
+            add(at(KeyCode::A, i), std::string(1, char('a' + i)), std::string(1, char('A' + i)));
+        for (int i = 0; i < 10; ++i)
+            add(at(KeyCode::Keypad0, i), "[" + std::to_string(i) + "]", "Keypad" + std::to_string(i));
         add(KeyCode::KeypadEnter, "enter", "KeypadEnter");
         for (int i = 0; i < 12; ++i) add(at(KeyCode::F1, i), "f" + std::to_string(i + 1), "F" + std::to_string(i + 1));
-        for (int i = 0; i < 7; ++i) add(at(KeyCode::Mouse0, i), "mouse " + std::to_string(i), "Mouse" + std::to_string(i));
+        for (int i = 0; i < 7; ++i)
+            add(at(KeyCode::Mouse0, i), "mouse " + std::to_string(i), "Mouse" + std::to_string(i));
         for (int i = 0; i < 20; ++i)
-            add(at(KeyCode::JoystickButton0, i), "joystick button " + std::to_string(i), "JoystickButton" + std::to_string(i));
+            add(at(KeyCode::JoystickButton0, i), "joystick button " + std::to_string(i),
+                "JoystickButton" + std::to_string(i));
         for (int k = 0; k < count; ++k) {
             n.lookup.emplace(n.config[k], static_cast<KeyCode>(k));
             n.lookup.emplace(Lower(n.enumerator[k]), static_cast<KeyCode>(k));

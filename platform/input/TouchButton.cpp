@@ -15,7 +15,9 @@ void TouchButton::Release() {
     TouchInput::SetButton(buttonName, false);
 }
 
-void TouchButton::OnDisable() { Release(); }
+void TouchButton::OnDisable() {
+    Release();
+}
 
 void TouchButton::Describe(TypeInfo<TouchButton>& t) {
     t.Field("buttonName", &TouchButton::buttonName)

@@ -41,13 +41,21 @@ void TouchJoystick::MoveHandle() {
     handle->anchoredPosition = value_ * radius;
 }
 
-void TouchJoystick::OnPointerDown(const PointerEventData& data) { Follow(data); }
+void TouchJoystick::OnPointerDown(const PointerEventData& data) {
+    Follow(data);
+}
 
-void TouchJoystick::OnDrag(const PointerEventData& data) { Follow(data); }
+void TouchJoystick::OnDrag(const PointerEventData& data) {
+    Follow(data);
+}
 
-void TouchJoystick::OnPointerUp(const PointerEventData&) { Release(); }
+void TouchJoystick::OnPointerUp(const PointerEventData&) {
+    Release();
+}
 
-void TouchJoystick::OnDisable() { Release(); }
+void TouchJoystick::OnDisable() {
+    Release();
+}
 
 void TouchJoystick::Describe(TypeInfo<TouchJoystick>& t) {
     t.Field("horizontalAxis", &TouchJoystick::horizontalAxis)

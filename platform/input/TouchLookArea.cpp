@@ -27,9 +27,13 @@ void TouchLookArea::OnDrag(const PointerEventData& data) {
     if (dragging_) Feed(data.delta.x, data.delta.y);
 }
 
-void TouchLookArea::OnPointerUp(const PointerEventData&) { Release(); }
+void TouchLookArea::OnPointerUp(const PointerEventData&) {
+    Release();
+}
 
-void TouchLookArea::OnDisable() { Release(); }
+void TouchLookArea::OnDisable() {
+    Release();
+}
 
 void TouchLookArea::Describe(TypeInfo<TouchLookArea>& t) {
     t.Field("horizontalAxis", &TouchLookArea::horizontalAxis)

@@ -45,7 +45,9 @@ float VirtualControls::Axis(std::string_view name) const {
     return it == axes_.end() ? 0.0f : it->second.value;
 }
 
-bool VirtualControls::HasButton(std::string_view name) const { return FindButton(name) != nullptr; }
+bool VirtualControls::HasButton(std::string_view name) const {
+    return FindButton(name) != nullptr;
+}
 
 const HeldControl* VirtualControls::FindButton(std::string_view name) const {
     auto it = buttons_.find(name);

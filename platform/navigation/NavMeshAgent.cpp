@@ -31,7 +31,9 @@ bool NavMeshAgent::SetDestination(const Vector3& target) {
     return false;
 }
 
-Vector3 NavMeshAgent::destination() const { return hasDestination_ ? destination_ : transform()->position(); }
+Vector3 NavMeshAgent::destination() const {
+    return hasDestination_ ? destination_ : transform()->position();
+}
 
 void NavMeshAgent::ResetPath() {
     hasDestination_ = false;

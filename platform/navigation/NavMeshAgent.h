@@ -69,7 +69,7 @@ private:
     Vector3 destination_{0, 0, 0};  // as asked; snapped when sent
     Vector3 written_{0, 0, 0};      // object position after the last move (to notice moves by hand)
     bool wasStopped_ = false;
-    bool warned_ = false;           // "not on the mesh" logged
+    bool warned_ = false;  // "not on the mesh" logged
 };
 
 }  // namespace mm

@@ -24,7 +24,9 @@ constexpr int kAreaTypes = 16;
 
 // ---------------------------------------------------------------- input
 
-std::string Describe(const NavMeshSource& s) { return "NavMeshSource on '" + s.gameObject()->name + "'"; }
+std::string Describe(const NavMeshSource& s) {
+    return "NavMeshSource on '" + s.gameObject()->name + "'";
+}
 
 void Grow(NavMeshInput& in, const Vector3& p, bool& first) {
     if (first) {
@@ -80,8 +82,8 @@ bool AddBox(NavMeshInput& in, const NavMeshSource& s, uint8_t code, bool& first)
     NavMeshInput::Box box;
     box.center = t.TransformPoint(s.center);
     box.rotation = t.rotation();
-    box.halfExtents = Vector3(std::fabs(s.size.x * scale.x), std::fabs(s.size.y * scale.y),
-                              std::fabs(s.size.z * scale.z)) * 0.5f;
+    box.halfExtents =
+        Vector3(std::fabs(s.size.x * scale.x), std::fabs(s.size.y * scale.y), std::fabs(s.size.z * scale.z)) * 0.5f;
     box.area = code;
     for (int corner = 0; corner < 8; ++corner) {
         const Vector3 local((corner & 1) ? box.halfExtents.x : -box.halfExtents.x,
@@ -236,8 +238,8 @@ int BuildTile(rcContext& ctx, const NavMeshInput& in, const RecastParams& p, con
         header.hmax = static_cast<unsigned short>(layer.hmax);
         unsigned char* data = nullptr;
         int dataSize = 0;
-        if (dtStatusFailed(dtBuildTileCacheLayer(&comp, &header, layer.heights, layer.areas, layer.cons, &data,
-                                                 &dataSize)))
+        if (dtStatusFailed(
+                dtBuildTileCacheLayer(&comp, &header, layer.heights, layer.areas, layer.cons, &data, &dataSize)))
             continue;
         out.emplace_back(reinterpret_cast<const char*>(data), static_cast<size_t>(dataSize));
         dtFree(data);
@@ -306,7 +308,8 @@ bool GetConfig(Reader& r, NavigationConfig& c) {
 
 std::string HexToBytes(std::string_view hex) {
     std::string out;
-    for (size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
     return out;
 }
 
@@ -318,12 +321,15 @@ NavMeshInput CollectNavMeshInput(const std::vector<NavMeshSource*>& sources, con
     const float minUp = std::cos(config.agentSlope * Mathf::Deg2Rad);
     for (const NavMeshSource* s : sources) {
         if (s->area < 0 || s->area >= kAreaTypes) {
-            LogError(Describe(*s) + ": area " + std::to_string(s->area) + " is not from 0 to 15; the source is left out");
+            LogError(Describe(*s) + ": area " + std::to_string(s->area) +
+                     " is not from 0 to 15; the source is left out");
             continue;
         }
         const uint8_t code = nav::AreaCode(s->area);
-        if (s->shape == NavMeshSourceShape::Mesh) AddMesh(in, *s, code, minUp, first);
-        else AddBox(in, *s, code, first);
+        if (s->shape == NavMeshSourceShape::Mesh)
+            AddMesh(in, *s, code, minUp, first);
+        else
+            AddBox(in, *s, code, first);
     }
     return in;
 }
@@ -394,11 +400,14 @@ NavMeshData BuildNavMeshData(const NavMeshInput& in, const NavigationConfig& con
             hi[1] = std::max(hi[1], v[2]);
         }
         const int tx0 = std::max(0, static_cast<int>(std::floor((lo[0] - pad - data.origin[0]) / tileWorld)));
-        const int tx1 = std::min(data.tilesX - 1, static_cast<int>(std::floor((hi[0] + pad - data.origin[0]) / tileWorld)));
+        const int tx1 =
+            std::min(data.tilesX - 1, static_cast<int>(std::floor((hi[0] + pad - data.origin[0]) / tileWorld)));
         const int tz0 = std::max(0, static_cast<int>(std::floor((lo[1] - pad - data.origin[2]) / tileWorld)));
-        const int tz1 = std::min(data.tilesZ - 1, static_cast<int>(std::floor((hi[1] + pad - data.origin[2]) / tileWorld)));
+        const int tz1 =
+            std::min(data.tilesZ - 1, static_cast<int>(std::floor((hi[1] + pad - data.origin[2]) / tileWorld)));
         for (int tz = tz0; tz <= tz1; ++tz)
-            for (int tx = tx0; tx <= tx1; ++tx) tileTris[static_cast<size_t>(tz) * data.tilesX + tx].push_back(static_cast<int>(t));
+            for (int tx = tx0; tx <= tx1; ++tx)
+                tileTris[static_cast<size_t>(tz) * data.tilesX + tx].push_back(static_cast<int>(t));
     }
 
     rcContext ctx(false);

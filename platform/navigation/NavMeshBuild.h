@@ -46,10 +46,10 @@ std::string NavMeshInputHash(const NavMeshInput& input, const NavigationConfig& 
 /// them) and, when known, the Detour tiles made from the layers without obstacles.
 struct NavMeshData {
     NavigationConfig config;
-    float origin[3] = {0, 0, 0};  ///< minimum corner of the grid
-    int tilesX = 0;               ///< tiles along X
-    int tilesZ = 0;               ///< tiles along Z
-    int maxLayers = 1;            ///< most layers in any one tile
+    float origin[3] = {0, 0, 0};         ///< minimum corner of the grid
+    int tilesX = 0;                      ///< tiles along X
+    int tilesZ = 0;                      ///< tiles along Z
+    int maxLayers = 1;                   ///< most layers in any one tile
     std::vector<std::string> layers;     ///< compressed tile-cache layers
     std::vector<std::string> meshTiles;  ///< Detour tile data (empty until the tiles are built)
 };

@@ -18,7 +18,9 @@ namespace mm::nav {
 namespace {
 
 // A tile's arrays follow its header in this order, each padded to 4 bytes (as Detour lays them out).
-constexpr uint64_t Align4(uint64_t n) { return (n + 3) & ~uint64_t{3}; }
+constexpr uint64_t Align4(uint64_t n) {
+    return (n + 3) & ~uint64_t{3};
+}
 
 // No tile of ours comes near these; they keep the size sums far from overflow.
 constexpr int kMaxCount = 1 << 20;
@@ -122,13 +124,15 @@ int MostRegionNeighbours(const unsigned char* heights, const unsigned char* area
 std::string CheckMeshTile(std::string_view tile, const NavMeshData& data, int maxPolys) {
     if (tile.size() < sizeof(dtMeshHeader)) return "a mesh tile is shorter than its header";
     const dtMeshHeader h = Read<dtMeshHeader>(tile, 0);
-    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION) return "a mesh tile is not a Detour tile of this version";
+    if (h.magic != DT_NAVMESH_MAGIC || h.version != DT_NAVMESH_VERSION)
+        return "a mesh tile is not a Detour tile of this version";
     if (!InGrid(h.x, h.y, h.layer, data)) return "a mesh tile lies outside the grid";
     for (int n : {h.polyCount, h.vertCount, h.maxLinkCount, h.detailMeshCount, h.detailVertCount, h.detailTriCount,
                   h.bvNodeCount, h.offMeshConCount, h.offMeshBase})
         if (n < 0 || n > kMaxCount) return "a mesh tile has a count out of range";
     // Detour writes the end of the link list without looking, and indexes vertices with 16 bits.
-    if (h.polyCount < 1 || h.vertCount < 3 || h.maxLinkCount < 1) return "a mesh tile has no polygons, vertices or links";
+    if (h.polyCount < 1 || h.vertCount < 3 || h.maxLinkCount < 1)
+        return "a mesh tile has no polygons, vertices or links";
     if (h.vertCount > 0xffff || h.polyCount > maxPolys) return "a mesh tile has more vertices or polygons than fit";
     // Our meshes have no off-mesh connections: every polygon is ground and has its detail mesh.
     if (h.offMeshConCount != 0 || h.offMeshBase != h.polyCount || h.detailMeshCount != h.polyCount)
@@ -160,7 +164,8 @@ std::string CheckMeshTile(std::string_view tile, const NavMeshData& data, int ma
     for (int p = 0; p < h.polyCount; ++p) {
         const dtPoly poly = Read<dtPoly>(tile, polysAt + sizeof(dtPoly) * uint64_t(p));
         if (poly.getType() != DT_POLYTYPE_GROUND) return "a mesh tile has a polygon of an unknown kind";
-        if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON) return "a mesh tile has a polygon with a bad corner count";
+        if (poly.vertCount < 3 || poly.vertCount > DT_VERTS_PER_POLYGON)
+            return "a mesh tile has a polygon with a bad corner count";
         for (int k = 0; k < poly.vertCount; ++k) {
             if (poly.verts[k] >= h.vertCount) return "a mesh tile has a polygon corner out of range";
             const unsigned short nei = poly.neis[k];
@@ -198,12 +203,14 @@ std::string CheckLayer(std::string_view layer, const NavMeshData& data) {
     const size_t headerSize = Align4(sizeof(dtTileCacheLayerHeader));
     if (layer.size() < headerSize) return "a voxel layer is shorter than its header";
     const dtTileCacheLayerHeader h = Read<dtTileCacheLayerHeader>(layer, 0);
-    if (h.magic != DT_TILECACHE_MAGIC || h.version != DT_TILECACHE_VERSION) return "a voxel layer is not a layer of this version";
+    if (h.magic != DT_TILECACHE_MAGIC || h.version != DT_TILECACHE_VERSION)
+        return "a voxel layer is not a layer of this version";
     if (!InGrid(h.tx, h.ty, h.tlayer, data)) return "a voxel layer lies outside the grid";
     if (h.width < 1 || h.height < 1 || h.minx > h.maxx || h.maxx >= h.width || h.miny > h.maxy || h.maxy >= h.height ||
         h.hmin > h.hmax)
         return "a voxel layer has a bad size";
-    if (!Finite(h.bmin, 3) || !Finite(h.bmax, 3) || h.bmin[0] > h.bmax[0] || h.bmin[1] > h.bmax[1] || h.bmin[2] > h.bmax[2])
+    if (!Finite(h.bmin, 3) || !Finite(h.bmax, 3) || h.bmin[0] > h.bmax[0] || h.bmin[1] > h.bmax[1] ||
+        h.bmin[2] > h.bmax[2])
         return "a voxel layer has bad bounds";
 
     // The grid (heights, areas, connections) must unpack to exactly its size.

@@ -18,10 +18,10 @@ enum class NavMeshObstacleShape {
 class NavMeshObstacle : public Behaviour {
 public:
     NavMeshObstacleShape shape = NavMeshObstacleShape::Box;  ///< box or cylinder
-    Vector3 center{0, 0, 0};  ///< centre in the object's space
-    Vector3 size{1, 1, 1};    ///< box size in the object's space
-    float radius = 0.5f;      ///< cylinder radius, scaled by the object's larger horizontal scale
-    float height = 2.0f;      ///< cylinder height, scaled by the object's vertical scale
+    Vector3 center{0, 0, 0};                                 ///< centre in the object's space
+    Vector3 size{1, 1, 1};                                   ///< box size in the object's space
+    float radius = 0.5f;  ///< cylinder radius, scaled by the object's larger horizontal scale
+    float height = 2.0f;  ///< cylinder height, scaled by the object's vertical scale
 
     void OnEnable() override;
     void OnDisable() override;

@@ -125,7 +125,8 @@ std::unique_ptr<NavMeshWorld> NavMeshWorld::Create(const NavMeshData& data, std:
         if (layer.size() < sizeof(dtTileCacheLayerHeader)) return fail("a voxel layer is too short");
         unsigned char* bytes = CopyBytes(layer);
         if (!bytes) return fail("out of memory");
-        if (dtStatusFailed(w->cache_->addTile(bytes, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+        if (dtStatusFailed(
+                w->cache_->addTile(bytes, static_cast<int>(layer.size()), DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
             dtFree(bytes);
             return fail("a voxel layer does not fit the grid");
         }
@@ -138,7 +139,8 @@ std::unique_ptr<NavMeshWorld> NavMeshWorld::Create(const NavMeshData& data, std:
             if (tile.size() < sizeof(dtMeshHeader)) return fail("a mesh tile is too short");
             unsigned char* bytes = CopyBytes(tile);
             if (!bytes) return fail("out of memory");
-            if (dtStatusFailed(w->mesh_->addTile(bytes, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
+            if (dtStatusFailed(
+                    w->mesh_->addTile(bytes, static_cast<int>(tile.size()), DT_TILE_FREE_DATA, 0, nullptr))) {
                 dtFree(bytes);
                 return fail("a mesh tile does not fit the grid");
             }
@@ -204,9 +206,7 @@ dtObstacleRef NavMeshWorld::AddBox(const Vector3& center, const Vector3& halfExt
 
 dtObstacleRef NavMeshWorld::AddCylinder(const Vector3& base, float radius, float height) {
     const float p[3] = {base.x, base.y, base.z};
-    return Add([&](dtObstacleRef* ref) {
-        return cache_->addObstacle(p, radius + config_.agentRadius, height, ref);
-    });
+    return Add([&](dtObstacleRef* ref) { return cache_->addObstacle(p, radius + config_.agentRadius, height, ref); });
 }
 
 void NavMeshWorld::RemoveObstacle(dtObstacleRef ref) {

@@ -32,7 +32,9 @@ constexpr unsigned char kMovingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTI
                                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
 constexpr unsigned char kHeldFlags = DT_CROWD_OPTIMIZE_TOPO;
 
-Vector3 V(const float* p) { return Vector3(p[0], p[1], p[2]); }
+Vector3 V(const float* p) {
+    return Vector3(p[0], p[1], p[2]);
+}
 
 /// World shape of an obstacle: box {cx, cy, cz, hx, hy, hz, yaw} packed as centre/half extents and yaw,
 /// or cylinder {bx, by, bz, radius, height}.
@@ -114,8 +116,10 @@ NavMeshBuildReport NavigationSubsystem::Build(const std::vector<NavMeshSource*>&
                 why = CheckNavMeshGrid(*data, input, cfg);
                 if (why.empty()) world_ = nav::NavMeshWorld::Create(*data, &why);
             }
-            if (world_) report.fromCache = true;
-            else LogWarning("Navigation cache " + report.hash + ".navmesh is ignored (" + why + "); building again");
+            if (world_)
+                report.fromCache = true;
+            else
+                LogWarning("Navigation cache " + report.hash + ".navmesh is ignored (" + why + "); building again");
         }
     }
     if (!world_) {
@@ -210,8 +214,8 @@ void NavigationSubsystem::SyncObstacles() {
             continue;
         }
         const uint64_t version = o->transform()->version();
-        const bool sameSettings = e.kind == static_cast<int>(o->shape) && e.center == o->center &&
-                                  e.size == o->size && e.radius == o->radius && e.height == o->height;
+        const bool sameSettings = e.kind == static_cast<int>(o->shape) && e.center == o->center && e.size == o->size &&
+                                  e.radius == o->radius && e.height == o->height;
         if (e.ref && version == e.version && sameSettings) continue;
         e.kind = static_cast<int>(o->shape);
         e.center = o->center;
@@ -227,7 +231,8 @@ void NavigationSubsystem::SyncObstacles() {
         e.ref = o->shape == NavMeshObstacleShape::Box
                     ? world_->AddBox(Vector3(shape[0], shape[1], shape[2]), Vector3(shape[3], shape[4], shape[5]), yaw)
                     : world_->AddCylinder(Vector3(shape[0], shape[1], shape[2]), shape[3], shape[4]);
-        if (!e.ref) LogWarning("NavMeshObstacle on '" + o->gameObject()->name + "' cannot be added (too many obstacles)");
+        if (!e.ref)
+            LogWarning("NavMeshObstacle on '" + o->gameObject()->name + "' cannot be added (too many obstacles)");
         e.version = version;
         std::copy(shape, shape + 6, e.shape);
     }
@@ -335,8 +340,10 @@ void NavigationSubsystem::UpdateAgentParams(NavMeshAgent& agent, float /*dt*/) {
     if (!halt && agent.destinationSent_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->ncorners > 0 &&
         (ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END)) {
         const float left = RemainingDistance(agent) - std::max(agent.stoppingDistance, 0.0f);
-        if (agent.stoppingDistance > 0 && left <= 0) halt = true;
-        else if (agent.autoBraking) top = std::min(top, std::sqrt(2 * std::max(agent.acceleration, 0.0f) * std::max(left, 0.0f)));
+        if (agent.stoppingDistance > 0 && left <= 0)
+            halt = true;
+        else if (agent.autoBraking)
+            top = std::min(top, std::sqrt(2 * std::max(agent.acceleration, 0.0f) * std::max(left, 0.0f)));
     }
     if (halt && !agent.wasStopped_) {
         dtVset(ag->vel, 0, 0, 0);
@@ -404,7 +411,8 @@ void NavigationSubsystem::Navigate(float dt) {
         const bool moved = e.slot >= 0 && Vector3::Distance(at, a.written_) > 1e-3f;
         if (e.slot < 0 || moved) {
             if (!PlaceAgent(a, at - Vector3(0, a.baseOffset, 0))) {
-                if (!a.warned_) LogWarning("NavMeshAgent on '" + a.gameObject()->name + "' is not close to the navigation mesh");
+                if (!a.warned_)
+                    LogWarning("NavMeshAgent on '" + a.gameObject()->name + "' is not close to the navigation mesh");
                 a.warned_ = true;
                 continue;
             }

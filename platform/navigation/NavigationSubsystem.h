@@ -82,8 +82,8 @@ private:
     };
     struct ObstacleEntry {
         Ref<NavMeshObstacle> obstacle;
-        unsigned int ref = 0;          // tile-cache obstacle, 0 when none
-        uint64_t version = 0;          // transform version it was cut with
+        unsigned int ref = 0;  // tile-cache obstacle, 0 when none
+        uint64_t version = 0;  // transform version it was cut with
         float shape[6] = {0, 0, 0, 0, 0, 0};
         // The obstacle's own settings it was cut with: with these and the transform unchanged, the
         // world shape is too and is not worked out again.

@@ -17,6 +17,8 @@ void RegisterTypes(TypeRegistry& registry) {
     registry.Register<NavMeshAgent>("NavMeshAgent");
 }
 
-void AddSubsystems(Engine& engine) { engine.AddSubsystem<NavigationSubsystem>(engine); }
+void AddSubsystems(Engine& engine) {
+    engine.AddSubsystem<NavigationSubsystem>(engine);
+}
 
 }  // namespace mm::navigation

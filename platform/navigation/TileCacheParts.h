@@ -21,6 +21,8 @@ struct AreaToFlags : dtTileCacheMeshProcess {
 };
 
 /// Area code of an area type for the voxel build: 0 for "not walkable", else type + 1.
-inline unsigned char AreaCode(int areaType) { return areaType == 1 ? 0 : static_cast<unsigned char>(areaType + 1); }
+inline unsigned char AreaCode(int areaType) {
+    return areaType == 1 ? 0 : static_cast<unsigned char>(areaType + 1);
+}
 
 }  // namespace mm::nav

@@ -25,13 +25,15 @@ void MeshColliderSource::Awake() {
     auto* collider = GetComponent<MeshCollider>();
     const auto* renderer = GetComponent<MeshRenderer>();
     if (!collider || !renderer) {
-        LogWarning("MeshColliderSource on " + gameObject()->Path() + " needs a MeshCollider and a MeshRenderer beside it");
+        LogWarning("MeshColliderSource on " + gameObject()->Path() +
+                   " needs a MeshCollider and a MeshRenderer beside it");
         return;
     }
     std::vector<Vector3> vertices;
     std::vector<int> indices;
     if (renderer->model) {
-        for (const ModelPart& part : renderer->model->parts) Append(BuiltinMesh(part.shape), part.LocalMatrix(), vertices, indices);
+        for (const ModelPart& part : renderer->model->parts)
+            Append(BuiltinMesh(part.shape), part.LocalMatrix(), vertices, indices);
     } else {
         Append(BuiltinMesh(renderer->mesh), Matrix4x4::identity(), vertices, indices);
     }

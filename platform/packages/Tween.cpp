@@ -12,8 +12,15 @@ namespace mm {
 
 void RegisterTweenTypes(TypeRegistry& registry) {
     RegisterEnum<TweenProperty>({{"Scale", 0}, {"LocalPosition", 1}, {"AnchoredPosition", 2}, {"Alpha", 3}});
-    RegisterEnum<TweenEase>({{"Linear", 0}, {"InQuad", 1}, {"OutQuad", 2}, {"InOutQuad", 3}, {"InCubic", 4}, {"OutCubic", 5},
-                             {"InOutCubic", 6}, {"InOutSine", 7}, {"OutBack", 8}});
+    RegisterEnum<TweenEase>({{"Linear", 0},
+                             {"InQuad", 1},
+                             {"OutQuad", 2},
+                             {"InOutQuad", 3},
+                             {"InCubic", 4},
+                             {"OutCubic", 5},
+                             {"InOutCubic", 6},
+                             {"InOutSine", 7},
+                             {"OutBack", 8}});
     RegisterEnum<TweenLoop>({{"None", 0}, {"Restart", 1}, {"Yoyo", 2}});
     registry.Register<TweenAnimation>("TweenAnimation");
 }
@@ -21,14 +28,22 @@ void RegisterTweenTypes(TypeRegistry& registry) {
 float EaseValue(TweenEase ease, float t) {
     t = Mathf::Clamp01(t);
     switch (ease) {
-        case TweenEase::Linear: return t;
-        case TweenEase::InQuad: return t * t;
-        case TweenEase::OutQuad: return t * (2 - t);
-        case TweenEase::InOutQuad: return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
-        case TweenEase::InCubic: return t * t * t;
-        case TweenEase::OutCubic: return 1 - (1 - t) * (1 - t) * (1 - t);
-        case TweenEase::InOutCubic: return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
-        case TweenEase::InOutSine: return 0.5f * (1 - std::cos(t * 3.14159265f));
+        case TweenEase::Linear:
+            return t;
+        case TweenEase::InQuad:
+            return t * t;
+        case TweenEase::OutQuad:
+            return t * (2 - t);
+        case TweenEase::InOutQuad:
+            return t < 0.5f ? 2 * t * t : 1 - 2 * (1 - t) * (1 - t);
+        case TweenEase::InCubic:
+            return t * t * t;
+        case TweenEase::OutCubic:
+            return 1 - (1 - t) * (1 - t) * (1 - t);
+        case TweenEase::InOutCubic:
+            return t < 0.5f ? 4 * t * t * t : 1 - 4 * (1 - t) * (1 - t) * (1 - t);
+        case TweenEase::InOutSine:
+            return 0.5f * (1 - std::cos(t * 3.14159265f));
         case TweenEase::OutBack: {
             constexpr float s = 1.70158f;
             const float u = t - 1;
@@ -61,8 +76,12 @@ float TweenAnimation::ProgressAt(float seconds, bool& done) const {
 void TweenAnimation::Apply(float p) {
     GameObject* go = gameObject();
     switch (property) {
-        case TweenProperty::Scale: transform()->SetLocalScale(Vector3::LerpUnclamped(from, to, p)); break;
-        case TweenProperty::LocalPosition: transform()->SetLocalPosition(Vector3::LerpUnclamped(from, to, p)); break;
+        case TweenProperty::Scale:
+            transform()->SetLocalScale(Vector3::LerpUnclamped(from, to, p));
+            break;
+        case TweenProperty::LocalPosition:
+            transform()->SetLocalPosition(Vector3::LerpUnclamped(from, to, p));
+            break;
         case TweenProperty::AnchoredPosition:
             if (auto* rt = go->GetComponent<RectTransform>()) {
                 const Vector3 v = Vector3::LerpUnclamped(from, to, p);
@@ -71,8 +90,10 @@ void TweenAnimation::Apply(float p) {
             break;
         case TweenProperty::Alpha: {
             const float a = Mathf::Clamp01(fromAlpha + (toAlpha - fromAlpha) * p);
-            if (auto* group = go->GetComponent<CanvasGroup>()) group->SetAlpha(a);
-            else if (auto* graphic = go->GetComponent<Graphic>()) graphic->color.a = a;
+            if (auto* group = go->GetComponent<CanvasGroup>())
+                group->SetAlpha(a);
+            else if (auto* graphic = go->GetComponent<Graphic>())
+                graphic->color.a = a;
             break;
         }
     }
@@ -92,7 +113,9 @@ void TweenAnimation::Play() {
     playing_ = !done;
 }
 
-void TweenAnimation::Pause() { playing_ = false; }
+void TweenAnimation::Pause() {
+    playing_ = false;
+}
 
 void TweenAnimation::Rewind() {
     elapsed_ = 0;

@@ -207,8 +207,10 @@ void WeaponObjectPool::Return(GameObject* object) {
     }
     // A shot at the top of the scene waits there, switched off; one put somewhere else goes back under
     // the holder.
-    if (object->transform()->parent()) object->transform()->SetParent(Storage(), true);
-    else object->SetActive(false);
+    if (object->transform()->parent())
+        object->transform()->SetParent(Storage(), true);
+    else
+        object->SetActive(false);
     list.push_back(object);
 }
 

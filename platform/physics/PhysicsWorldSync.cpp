@@ -84,8 +84,10 @@ void PhysicsWorld::SyncTransforms() {
         movedColliders_.insert(movedColliders_.end(), w->colliders.begin(), w->colliders.end());
     }
     moved_.clear();
-    std::sort(movedBodies_.begin(), movedBodies_.end(), [](const Rigidbody* a, const Rigidbody* b) { return a->serial_ < b->serial_; });
-    std::sort(movedColliders_.begin(), movedColliders_.end(), [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
+    std::sort(movedBodies_.begin(), movedBodies_.end(),
+              [](const Rigidbody* a, const Rigidbody* b) { return a->serial_ < b->serial_; });
+    std::sort(movedColliders_.begin(), movedColliders_.end(),
+              [](const Collider* a, const Collider* b) { return a->serial_ < b->serial_; });
     for (Rigidbody* b : movedBodies_)
         if (b->world_ == this && b->tf_->version() != b->seenVersion_) SyncBody(*b);
     for (Collider* c : movedColliders_)

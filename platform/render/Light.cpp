@@ -64,7 +64,7 @@ SceneLighting RenderSettings::Lighting() {
     out.fogDensity = std::max(0.0f, sky->GetFloat("_FogDensity", 0));
     out.fogColor = sky->HasProperty("_FogColor")       ? sky->GetColor("_FogColor")
                    : sky->HasProperty("_HorizonColor") ? sky->GetColor("_HorizonColor")
-                                                        : Color::white();
+                                                       : Color::white();
     return out;
 }
 

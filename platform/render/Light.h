@@ -28,7 +28,7 @@ public:
 
 /// What lights the world in a frame: the sun, the light from every side, and the haze of distance.
 struct SceneLighting {
-    Vector3 sunDirection{0, -1, 0};  ///< the way the sunlight travels, unit length
+    Vector3 sunDirection{0, -1, 0};   ///< the way the sunlight travels, unit length
     Color sunColor = Color::black();  ///< colour times intensity
     Color ambient = Color::black();   ///< light that reaches every side evenly
     Color fogColor = Color::white();  ///< what distant surfaces fade to

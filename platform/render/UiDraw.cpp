@@ -54,9 +54,8 @@ std::shared_ptr<Texture> SpriteTexture(const Sprite& sprite) {
     const std::string& file = sprite.picture.empty() ? sprite.path : sprite.picture;
     if (sprite.kind != SpriteKind::Picture || file.empty()) return nullptr;
     try {
-        return std::static_pointer_cast<Texture>(
-            detail::LoadAssetCached(file, typeid(Texture),
-                                    [](const std::string& p) { return std::shared_ptr<void>(Texture::LoadAsset(p)); }));
+        return std::static_pointer_cast<Texture>(detail::LoadAssetCached(
+            file, typeid(Texture), [](const std::string& p) { return std::shared_ptr<void>(Texture::LoadAsset(p)); }));
     } catch (const ContentError& e) {
         if (reported.insert(file).second) LogWarning(std::string("sprite not drawn: ") + e.what());
         return nullptr;
@@ -81,9 +80,9 @@ void DrawGlyphSprite(GlCore& core, Fonts& fonts, const Sprite& sprite, const Rec
     const float ox = r.x + (r.width - (x1 - x0) * k) / 2 - x0 * k, oy = r.y + (r.height - (y1 - y0) * k) / 2 - y0 * k;
     for (const PlacedGlyph& g : glyphs)
         core.BatchQuad(font->texture(), UiVert({ox + g.x0 * k, oy + g.y0 * k}, {g.u0, g.v0}, color),
-                        UiVert({ox + g.x1 * k, oy + g.y0 * k}, {g.u1, g.v0}, color),
-                        UiVert({ox + g.x1 * k, oy + g.y1 * k}, {g.u1, g.v1}, color),
-                        UiVert({ox + g.x0 * k, oy + g.y1 * k}, {g.u0, g.v1}, color));
+                       UiVert({ox + g.x1 * k, oy + g.y0 * k}, {g.u1, g.v0}, color),
+                       UiVert({ox + g.x1 * k, oy + g.y1 * k}, {g.u1, g.v1}, color),
+                       UiVert({ox + g.x0 * k, oy + g.y1 * k}, {g.u0, g.v1}, color));
 }
 
 }  // namespace
@@ -187,7 +186,8 @@ void GlRenderer::DrawImage(Image& image, Rect r, float scale) {
             const Rect& p = q.rect;
             const Rect& t = q.uv;
             core_.BatchQuad(tex, vertex({p.x, p.y}, {t.x, t.y}), vertex({p.xMax(), p.y}, {t.xMax(), t.y}),
-                            vertex({p.xMax(), p.yMax()}, {t.xMax(), t.yMax()}), vertex({p.x, p.yMax()}, {t.x, t.yMax()}));
+                            vertex({p.xMax(), p.yMax()}, {t.xMax(), t.yMax()}),
+                            vertex({p.x, p.yMax()}, {t.x, t.yMax()}));
         }
         return;
     }

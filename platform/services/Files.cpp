@@ -24,7 +24,8 @@ constexpr std::string_view kTemporaryMark = ".tmp-";
 fs::path TemporaryBeside(const fs::path& target) {
     static std::atomic<unsigned long> counter{0};
     std::string name = target.filename().string();
-    name += std::string(kTemporaryMark) + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(++counter);
+    name +=
+        std::string(kTemporaryMark) + std::to_string(static_cast<long>(::getpid())) + "-" + std::to_string(++counter);
     return target.parent_path() / name;
 }
 
@@ -115,7 +116,9 @@ bool WriteFileAtomic(const fs::path& path, std::string_view content, std::string
     return true;
 }
 
-void SetDurableWrites(bool on) { durableWrites = on; }
+void SetDurableWrites(bool on) {
+    durableWrites = on;
+}
 
 int RemoveStaleTemporaries(const fs::path& folder) {
     int removed = 0;
@@ -129,7 +132,9 @@ int RemoveStaleTemporaries(const fs::path& folder) {
         const size_t dash = rest.find('-');
         if (dash == std::string::npos || dash == 0 || dash + 1 == rest.size()) continue;
         const std::string pid = rest.substr(0, dash), count = rest.substr(dash + 1);
-        auto digits = [](const std::string& s) { return s.size() <= 18 && s.find_first_not_of("0123456789") == std::string::npos; };
+        auto digits = [](const std::string& s) {
+            return s.size() <= 18 && s.find_first_not_of("0123456789") == std::string::npos;
+        };
         if (!digits(pid) || !digits(count)) continue;
         const long long id = std::stoll(pid);
         // A process that still runs (or that we may not signal) may be writing it right now.

@@ -11,7 +11,9 @@ namespace mm {
 using Json = nlohmann::ordered_json;
 
 /// The value as text with four-space indent, the layout of every JSON file the game writes.
-inline std::string PrettyJson(const Json& value) { return value.dump(4); }
+inline std::string PrettyJson(const Json& value) {
+    return value.dump(4);
+}
 
 /// Parses strict JSON (no comments, no trailing commas); nullopt with the reason in `error` when the text
 /// is not JSON.

@@ -34,7 +34,8 @@ constexpr Field kFields[] = {
 };
 
 bool Allowed(const Field& f, int v) {
-    if (f.multisampling) return std::ranges::find(PlayerSettings::kMultisampling, v) != std::end(PlayerSettings::kMultisampling);
+    if (f.multisampling)
+        return std::ranges::find(PlayerSettings::kMultisampling, v) != std::end(PlayerSettings::kMultisampling);
     return v >= f.min && v <= f.max;
 }
 
@@ -44,11 +45,15 @@ std::string AllowedText(const Field& f) {
     return std::to_string(f.min) + " to " + std::to_string(f.max);
 }
 
-int Get(const PlayerSettings& s, const Field& f) { return f.number ? s.*f.number : (s.*f.flag ? 1 : 0); }
+int Get(const PlayerSettings& s, const Field& f) {
+    return f.number ? s.*f.number : (s.*f.flag ? 1 : 0);
+}
 
 void Set(PlayerSettings& s, const Field& f, int v) {
-    if (f.number) s.*f.number = v;
-    else s.*f.flag = v != 0;
+    if (f.number)
+        s.*f.number = v;
+    else
+        s.*f.flag = v != 0;
 }
 
 struct CurrentState {
@@ -73,7 +78,8 @@ PlayerSettings PlayerSettings::Read(const StoredSettings& store) {
             Set(s, f, v);
             continue;
         }
-        const std::string file = store.file().empty() ? std::string("settings") : "Settings file " + store.file().string();
+        const std::string file =
+            store.file().empty() ? std::string("settings") : "Settings file " + store.file().string();
         LogWarning(file + ": \"" + f.key + "\" is " + std::to_string(v) + ", not " + AllowedText(f) + "; using " +
                    std::to_string(Get(defaults, f)));
     }

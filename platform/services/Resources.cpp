@@ -18,11 +18,14 @@ bool SafeResourcePath(std::string_view relativePath) {
     for (const fs::path& part : p) {
         if (part == "..") safe = false;
     }
-    if (!safe) LogWarning("Refusing resource path \"" + std::string(relativePath) + "\": it must stay inside resources/");
+    if (!safe)
+        LogWarning("Refusing resource path \"" + std::string(relativePath) + "\": it must stay inside resources/");
     return safe;
 }
 
-fs::path ResourcesFolder() { return ContentRoot() / "resources"; }
+fs::path ResourcesFolder() {
+    return ContentRoot() / "resources";
+}
 
 }  // namespace
 

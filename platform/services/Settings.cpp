@@ -20,7 +20,9 @@ bool FitsInt(const Json& value) {
 
 }  // namespace
 
-StoredSettings::StoredSettings(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+StoredSettings::StoredSettings(std::filesystem::path file) : file_(std::move(file)) {
+    Load();
+}
 
 // A damaged file is left on disk (the next write replaces it) so nothing is lost before someone looks.
 void StoredSettings::Load() {
@@ -47,7 +49,9 @@ void StoredSettings::Load() {
     }
 }
 
-bool StoredSettings::HasKey(std::string_view key) const { return values_.contains(std::string(key)); }
+bool StoredSettings::HasKey(std::string_view key) const {
+    return values_.contains(std::string(key));
+}
 
 int StoredSettings::GetInt(std::string_view key, int fallback) const {
     auto it = values_.find(std::string(key));

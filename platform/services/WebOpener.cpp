@@ -99,7 +99,9 @@ bool OpenURL(std::string_view url) {
     return launcher ? launcher(argv) : LaunchDetached(argv);
 }
 
-void SetUrlLauncher(ProgramLauncher launcher) { Launcher() = std::move(launcher); }
+void SetUrlLauncher(ProgramLauncher launcher) {
+    Launcher() = std::move(launcher);
+}
 
 // Forks twice so the opener is adopted by init and never becomes our zombie; the middle child exits at
 // once. A close-on-exec pipe tells whether exec succeeded: it closes empty on success, carries errno on

@@ -5,7 +5,9 @@
 
 namespace mm {
 
-std::string XmlNode::name() const { return pugi::xml_node(node_).name(); }
+std::string XmlNode::name() const {
+    return pugi::xml_node(node_).name();
+}
 
 std::optional<std::string> XmlNode::attribute(std::string_view attributeName) const {
     pugi::xml_attribute a = pugi::xml_node(node_).attribute(std::string(attributeName).c_str());
@@ -13,7 +15,9 @@ std::optional<std::string> XmlNode::attribute(std::string_view attributeName) co
     return std::string(a.value());
 }
 
-std::string XmlNode::text() const { return pugi::xml_node(node_).text().get(); }
+std::string XmlNode::text() const {
+    return pugi::xml_node(node_).text().get();
+}
 
 XmlNode XmlNode::child(std::string_view childName) const {
     pugi::xml_node c = pugi::xml_node(node_).child(std::string(childName).c_str());

@@ -15,7 +15,9 @@ float Canvas::ScaleFactor(Vector2 screenSize) const {
     return std::exp2(byWidth + (byHeight - byWidth) * match);
 }
 
-Vector2 Canvas::CanvasSize(Vector2 screenSize) const { return screenSize / ScaleFactor(screenSize); }
+Vector2 Canvas::CanvasSize(Vector2 screenSize) const {
+    return screenSize / ScaleFactor(screenSize);
+}
 
 Canvas* Canvas::RootOf(const GameObject* go) {
     Canvas* root = nullptr;

@@ -14,8 +14,8 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 class Canvas : public Behaviour {
 public:
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;  ///< world-space canvases take no screen clicks
-    int sortingOrder = 0;                                     ///< higher draws later, on top of lower ones
-    Vector2 referenceResolution{1280, 720};                   ///< the screen the layout was designed for, pixels
+    int sortingOrder = 0;                                    ///< higher draws later, on top of lower ones
+    Vector2 referenceResolution{1280, 720};                  ///< the screen the layout was designed for, pixels
     /// 0 scales with the width, 1 with the height (default: a wider screen shows more at the sides);
     /// values between blend the two in log space.
     float matchWidthOrHeight = 1;

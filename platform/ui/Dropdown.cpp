@@ -15,7 +15,9 @@ int Dropdown::Clamped(int index) const {
     return Mathf::Clamp(index, 0, static_cast<int>(options.size()) - 1);
 }
 
-int Dropdown::value() const { return Clamped(value_); }
+int Dropdown::value() const {
+    return Clamped(value_);
+}
 
 void Dropdown::SetValue(int index) {
     const int before = value();
@@ -48,12 +50,16 @@ void Dropdown::Awake() {
     RefreshShownValue();
 }
 
-void Dropdown::OnDisable() { Hide(); }
+void Dropdown::OnDisable() {
+    Hide();
+}
 
 void Dropdown::OnPointerDown(const PointerEventData& data) {
     screenSize_ = data.screenSize;
-    if (expanded()) Hide();
-    else Show();
+    if (expanded())
+        Hide();
+    else
+        Show();
 }
 
 namespace {
@@ -96,9 +102,11 @@ void Dropdown::Show() {
     list->AddComponent<Image>()->color = Color(0.15f, 0.18f, 0.22f, 0.96f);
 
     for (size_t i = 0; i < options.size(); ++i) {
-        GameObject* item = Row(engine, *list, "Item " + std::to_string(i), itemHeight * static_cast<float>(i), itemHeight);
+        GameObject* item =
+            Row(engine, *list, "Item " + std::to_string(i), itemHeight * static_cast<float>(i), itemHeight);
         auto* background = item->AddComponent<Image>();
-        background->color = static_cast<int>(i) == value() ? Color(0.35f, 0.55f, 0.8f, 1) : Color(0.93f, 0.94f, 0.95f, 1);
+        background->color =
+            static_cast<int>(i) == value() ? Color(0.35f, 0.55f, 0.8f, 1) : Color(0.93f, 0.94f, 0.95f, 1);
         const int index = static_cast<int>(i);
         item->AddComponent<Button>()->onClick.AddListener([this, index, self = Ref<Dropdown>(this)] {
             if (!self.Alive()) return;

@@ -22,7 +22,10 @@ void FillTint::LateUpdate() {
 }
 
 void FillTint::Describe(TypeInfo<FillTint>& t) {
-    t.Field("full", &FillTint::full).Field("half", &FillTint::half).Field("low", &FillTint::low).Field("lowAt", &FillTint::lowAt);
+    t.Field("full", &FillTint::full)
+        .Field("half", &FillTint::half)
+        .Field("low", &FillTint::low)
+        .Field("lowAt", &FillTint::lowAt);
 }
 
 }  // namespace mm

@@ -7,9 +7,13 @@
 
 namespace mm {
 
-Canvas* Graphic::canvas() const { return Canvas::RootOf(gameObject()); }
+Canvas* Graphic::canvas() const {
+    return Canvas::RootOf(gameObject());
+}
 
-RectTransform* Graphic::rectTransform() const { return GetComponent<RectTransform>(); }
+RectTransform* Graphic::rectTransform() const {
+    return GetComponent<RectTransform>();
+}
 
 Color Graphic::DrawColor() const {
     Color c = color;

@@ -18,11 +18,12 @@ class Image : public Graphic {
 public:
     std::shared_ptr<Sprite> sprite;          ///< the picture; none draws a block of `color`
     std::shared_ptr<Sprite> overrideSprite;  ///< shown instead of `sprite` while set (a swapped button face)
-    ImageType type = ImageType::Simple;      ///< Simple stretches; Filled shows fillAmount of the picture (content: "imageType")
+    ImageType type =
+        ImageType::Simple;  ///< Simple stretches; Filled shows fillAmount of the picture (content: "imageType")
     FillMethod fillMethod = FillMethod::Radial360;  ///< direction of a Filled image
-    int fillOrigin = 0;                      ///< edge or corner the fill starts from (0: left/bottom)
-    bool fillClockwise = true;               ///< radial fills turn clockwise
-    bool preserveAspect = false;             ///< Simple and Filled keep the sprite's proportions
+    int fillOrigin = 0;                             ///< edge or corner the fill starts from (0: left/bottom)
+    bool fillClockwise = true;                      ///< radial fills turn clockwise
+    bool preserveAspect = false;                    ///< Simple and Filled keep the sprite's proportions
 
     /// Shown part of a Filled image, 0..1 (default 1); values outside are clamped.
     float fillAmount() const { return Mathf::Clamp01(fillAmount_); }

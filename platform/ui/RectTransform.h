@@ -11,11 +11,11 @@ namespace mm {
 /// Where a UI object sits in its parent's rectangle, in canvas units.
 class RectTransform : public Component {
 public:
-    Vector2 anchorMin{0.5f, 0.5f};     ///< lower-left anchor, fraction of the parent rectangle
-    Vector2 anchorMax{0.5f, 0.5f};     ///< upper-right anchor, fraction of the parent rectangle
-    Vector2 pivot{0.5f, 0.5f};         ///< the point anchoredPosition places, fraction of this rectangle
-    Vector2 anchoredPosition{0, 0};    ///< pivot offset from the anchors' reference point, canvas units
-    Vector2 sizeDelta{100, 100};       ///< size beyond the anchors' span, canvas units
+    Vector2 anchorMin{0.5f, 0.5f};   ///< lower-left anchor, fraction of the parent rectangle
+    Vector2 anchorMax{0.5f, 0.5f};   ///< upper-right anchor, fraction of the parent rectangle
+    Vector2 pivot{0.5f, 0.5f};       ///< the point anchoredPosition places, fraction of this rectangle
+    Vector2 anchoredPosition{0, 0};  ///< pivot offset from the anchors' reference point, canvas units
+    Vector2 sizeDelta{100, 100};     ///< size beyond the anchors' span, canvas units
 
     /// The rectangle on a screen of this size, in pixels, origin bottom-left. The parent chain's
     /// rectangle transforms are applied up to the topmost canvas, which covers the screen; objects

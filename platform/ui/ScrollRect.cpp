@@ -11,11 +11,21 @@
 namespace mm {
 namespace {
 
-float& Axis(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Axis(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float Min(const Rect& r, int axis) { return axis == 0 ? r.x : r.y; }
-float Max(const Rect& r, int axis) { return axis == 0 ? r.xMax() : r.yMax(); }
-float Size(const Rect& r, int axis) { return axis == 0 ? r.width : r.height; }
+float& Axis(Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float Axis(const Vector2& v, int axis) {
+    return axis == 0 ? v.x : v.y;
+}
+float Min(const Rect& r, int axis) {
+    return axis == 0 ? r.x : r.y;
+}
+float Max(const Rect& r, int axis) {
+    return axis == 0 ? r.xMax() : r.yMax();
+}
+float Size(const Rect& r, int axis) {
+    return axis == 0 ? r.width : r.height;
+}
 
 // How far the content follows a pull past its end: less and less the further it goes, never more than
 // the viewport's size.
@@ -130,9 +140,13 @@ void ScrollRect::SetNormalizedPosition(Vector2 p) {
     if (vertical) velocity_.y = 0;
 }
 
-void ScrollRect::SetHorizontalNormalizedPosition(float x) { SetNormalizedPosition({x, normalizedPosition().y}); }
+void ScrollRect::SetHorizontalNormalizedPosition(float x) {
+    SetNormalizedPosition({x, normalizedPosition().y});
+}
 
-void ScrollRect::SetVerticalNormalizedPosition(float y) { SetNormalizedPosition({normalizedPosition().x, y}); }
+void ScrollRect::SetVerticalNormalizedPosition(float y) {
+    SetNormalizedPosition({normalizedPosition().x, y});
+}
 
 void ScrollRect::OnInitializePotentialDrag(const PointerEventData&) {
     if (isActiveAndEnabled()) StopMovement();  // a finger on a gliding list holds it
@@ -161,7 +175,9 @@ void ScrollRect::OnDrag(const PointerEventData& data) {
     SetContentPosition(position);
 }
 
-void ScrollRect::OnEndDrag(const PointerEventData&) { dragging_ = false; }
+void ScrollRect::OnEndDrag(const PointerEventData&) {
+    dragging_ = false;
+}
 
 void ScrollRect::OnScroll(const PointerEventData& data, Vector2 steps) {
     if (!isActiveAndEnabled() || !content.Alive()) return;

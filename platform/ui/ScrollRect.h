@@ -26,13 +26,13 @@ enum class MovementType {
 /// A scrollable area.
 class ScrollRect : public Behaviour, public DragHandler, public ScrollHandler {
 public:
-    Ref<RectTransform> content;   ///< the rectangle that moves
-    Ref<RectTransform> viewport;  ///< the visible window (none: the scroll rect's own rectangle)
-    bool horizontal = true;       ///< may scroll sideways
-    bool vertical = true;         ///< may scroll up and down
+    Ref<RectTransform> content;                         ///< the rectangle that moves
+    Ref<RectTransform> viewport;                        ///< the visible window (none: the scroll rect's own rectangle)
+    bool horizontal = true;                             ///< may scroll sideways
+    bool vertical = true;                               ///< may scroll up and down
     MovementType movementType = MovementType::Elastic;  ///< what happens at the ends
-    float elasticity = 0.1f;          ///< Elastic: about the seconds the content takes to spring back
-    bool inertia = true;              ///< the content glides on after a drag is let go
+    float elasticity = 0.1f;                            ///< Elastic: about the seconds the content takes to spring back
+    bool inertia = true;                                ///< the content glides on after a drag is let go
     float decelerationRate = 0.135f;  ///< share of the gliding speed left after one second (0 stops at once)
     float scrollSensitivity = 50;     ///< canvas units one wheel step moves the content
 

@@ -13,13 +13,17 @@ void ColorBlock::Describe(TypeInfo<ColorBlock>& t) {
         .Field("disabledColor", &ColorBlock::disabledColor);
 }
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::AllowsInteraction(gameObject()); }
+bool Selectable::IsInteractable() const {
+    return interactable && CanvasGroup::AllowsInteraction(gameObject());
+}
 
 bool Selectable::IsClickable() const {
     return isActiveAndEnabled() && IsInteractable() && CanvasGroup::AllowsRaycasts(gameObject());
 }
 
-Color Selectable::StateColor() const { return IsInteractable() ? colors.normalColor : colors.disabledColor; }
+Color Selectable::StateColor() const {
+    return IsInteractable() ? colors.normalColor : colors.disabledColor;
+}
 
 void Selectable::Describe(TypeInfo<Selectable>& t) {
     t.Field("interactable", &Selectable::interactable)

@@ -12,10 +12,10 @@ class Graphic;
 
 /// Tints a control's target graphic takes in each state.
 struct ColorBlock {
-    Color normalColor = Color::white();                          ///< idle
-    Color highlightedColor{0.96f, 0.96f, 0.96f, 1};              ///< pointer over it
-    Color pressedColor{0.784f, 0.784f, 0.784f, 1};               ///< pointer held on it
-    Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};           ///< not interactable
+    Color normalColor = Color::white();                 ///< idle
+    Color highlightedColor{0.96f, 0.96f, 0.96f, 1};     ///< pointer over it
+    Color pressedColor{0.784f, 0.784f, 0.784f, 1};      ///< pointer held on it
+    Color disabledColor{0.784f, 0.784f, 0.784f, 0.5f};  ///< not interactable
 
     static void Describe(TypeInfo<ColorBlock>& t);
 };
@@ -23,7 +23,7 @@ struct ColorBlock {
 /// Base of the UI controls.
 class Selectable : public Behaviour {
 public:
-    bool interactable = true;  ///< false: the control ignores presses and shows disabledColor
+    bool interactable = true;    ///< false: the control ignores presses and shows disabledColor
     Ref<Graphic> targetGraphic;  ///< the graphic tinted by state (usually the control's own image)
     ColorBlock colors;           ///< the state tints
 

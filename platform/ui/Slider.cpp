@@ -12,7 +12,9 @@ float Slider::Clamped(float v) const {
     return wholeNumbers ? Mathf::Round(v) : v;
 }
 
-float Slider::value() const { return Clamped(value_); }
+float Slider::value() const {
+    return Clamped(value_);
+}
 
 void Slider::SetValue(float v) {
     if (std::isnan(v)) return;
@@ -27,7 +29,9 @@ void Slider::SetValueWithoutNotify(float v) {
     UpdateVisuals();
 }
 
-float Slider::normalizedValue() const { return Mathf::InverseLerp(minValue, maxValue, value()); }
+float Slider::normalizedValue() const {
+    return Mathf::InverseLerp(minValue, maxValue, value());
+}
 
 void Slider::Awake() {
     value_ = Clamped(value_);

@@ -14,13 +14,13 @@ enum class SliderDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom 
 /// A control holding a number in a range.
 class Slider : public Selectable {
 public:
-    float minValue = 0;            ///< lower end of the range
-    float maxValue = 1;            ///< upper end of the range
-    bool wholeNumbers = false;     ///< values are rounded to whole numbers
+    float minValue = 0;                                        ///< lower end of the range
+    float maxValue = 1;                                        ///< upper end of the range
+    bool wholeNumbers = false;                                 ///< values are rounded to whole numbers
     SliderDirection direction = SliderDirection::LeftToRight;  ///< growth direction of the fill
-    Ref<RectTransform> fillRect;   ///< stretched from its start edge to the value
-    Ref<RectTransform> handleRect; ///< placed at the value
-    UiEvent<float> onValueChanged;  ///< raised with the new value when it changes
+    Ref<RectTransform> fillRect;                               ///< stretched from its start edge to the value
+    Ref<RectTransform> handleRect;                             ///< placed at the value
+    UiEvent<float> onValueChanged;                             ///< raised with the new value when it changes
 
     /// The value, clamped to the range and rounded when wholeNumbers; default 0.
     float value() const;

@@ -49,30 +49,38 @@ std::shared_ptr<Sprite> SpriteFromJson(const std::string& text, const std::strin
         throw ContentError(path + ": not valid JSON (" + e.what() + ")");
     }
     const ReadContext ctx = FileContext(path);
-    if (!j.is_object()) ctx.Fail("a sprite file holds an object { \"color\": ..., \"size\": [w, h] } or { \"picture\": ... }");
+    if (!j.is_object())
+        ctx.Fail("a sprite file holds an object { \"color\": ..., \"size\": [w, h] } or { \"picture\": ... }");
     CheckKeys(j, ctx, "a sprite", {"color", "size", "border", "picture", "glyph"});
     auto sprite = std::make_shared<Sprite>();
     for (auto& [key, value] : j.items()) {
-        if (key == "color") FieldCodec<Color>::Read(sprite->color, value, ctx.Child(key));
-        else if (key == "size") FieldCodec<Vector2>::Read(sprite->size, value, ctx.Child(key));
-        else if (key == "border") sprite->border = ReadBorder(value, ctx.Child(key));
+        if (key == "color")
+            FieldCodec<Color>::Read(sprite->color, value, ctx.Child(key));
+        else if (key == "size")
+            FieldCodec<Vector2>::Read(sprite->size, value, ctx.Child(key));
+        else if (key == "border")
+            sprite->border = ReadBorder(value, ctx.Child(key));
         else if (key == "picture") {
             const ReadContext at = ctx.Child(key);
-            if (!value.is_string() || !value.get<std::string>().ends_with(".png")) at.Fail("a picture is the path of a .png under content");
+            if (!value.is_string() || !value.get<std::string>().ends_with(".png"))
+                at.Fail("a picture is the path of a .png under content");
             sprite->picture = value.get<std::string>();
         } else if (key == "glyph") {
-            if (!value.is_string() || value.get<std::string>().empty()) ctx.Child(key).Fail("a glyph is a string of one character");
+            if (!value.is_string() || value.get<std::string>().empty())
+                ctx.Child(key).Fail("a glyph is a string of one character");
             sprite->glyph = value.get<std::string>();
         }
     }
     if (!sprite->glyph.empty()) {
-        if (j.contains("picture") || j.contains("border")) ctx.Child("glyph").Fail("a glyph sprite has no picture and no border");
+        if (j.contains("picture") || j.contains("border"))
+            ctx.Child("glyph").Fail("a glyph sprite has no picture and no border");
         sprite->kind = SpriteKind::Glyph;
         if (!j.contains("size")) sprite->size = {64, 64};
     }
     if (!sprite->picture.empty()) {
         const ReadContext at = ctx.Child("picture");
-        if (j.contains("color") || j.contains("size")) at.Fail("a picture sprite takes its size from the picture and has no color");
+        if (j.contains("color") || j.contains("size"))
+            at.Fail("a picture sprite takes its size from the picture and has no color");
         fs::path file;
         try {
             file = ContentFile(sprite->picture);
@@ -94,7 +102,8 @@ std::shared_ptr<Sprite> SpriteFromJson(const std::string& text, const std::strin
 
 std::shared_ptr<Sprite> Sprite::LoadAsset(const std::string& path) {
     const bool png = path.ends_with(".png"), json = path.ends_with(".json");
-    if (!png && !json) throw ContentError("sprite \"" + path + "\": expected a .png picture or a .json sprite description");
+    if (!png && !json)
+        throw ContentError("sprite \"" + path + "\": expected a .png picture or a .json sprite description");
     const fs::path file = ContentFile(path);  // stays inside the content folder
     if (!FileExists(file)) throw ContentError("sprite \"" + path + "\": no such file in the content folder");
     std::shared_ptr<Sprite> sprite;

@@ -21,15 +21,16 @@ enum class SpriteKind { Picture, Solid, Glyph };
 /// A UI picture asset; shared by every image that shows it.
 class Sprite {
 public:
-    std::string name;                 ///< file name without folder and extension
-    std::string path;                 ///< content path it was loaded from; empty for sprites made in code
-    SpriteKind kind = SpriteKind::Solid;  ///< Picture: the PNG at `path` (or `texture`); Solid: a block of `color`; Glyph: `glyph` in `color`
-    Vector2 size{0, 0};               ///< pixels (a picture's own size; a solid's declared size)
-    Color color = Color::white();     ///< a solid's or glyph's colour; white for pictures
-    std::string picture;              ///< a picture's PNG under content (its own path for a ".png" sprite)
+    std::string name;  ///< file name without folder and extension
+    std::string path;  ///< content path it was loaded from; empty for sprites made in code
+    SpriteKind kind = SpriteKind::
+        Solid;  ///< Picture: the PNG at `path` (or `texture`); Solid: a block of `color`; Glyph: `glyph` in `color`
+    Vector2 size{0, 0};            ///< pixels (a picture's own size; a solid's declared size)
+    Color color = Color::white();  ///< a solid's or glyph's colour; white for pictures
+    std::string picture;           ///< a picture's PNG under content (its own path for a ".png" sprite)
     /// A picture's pixels made in code, drawn instead of a file (render::MakePictureSprite); else null.
     std::shared_ptr<Texture> texture;
-    std::string glyph;                ///< a glyph sprite's character (UTF-8; icons are U+F000 and up)
+    std::string glyph;  ///< a glyph sprite's character (UTF-8; icons are U+F000 and up)
     /// The frame kept at its size when a Sliced or Tiled image stretches the sprite, in the sprite's
     /// pixels: x left, y bottom, z right, w top (default none). Sprite pixels are canvas units.
     Vector4 border;

@@ -8,7 +8,7 @@ namespace mm {
 /// A control that flips between on and off.
 class Toggle : public Selectable {
 public:
-    Ref<Graphic> graphic;         ///< the check mark; enabled exactly while the toggle is on
+    Ref<Graphic> graphic;          ///< the check mark; enabled exactly while the toggle is on
     UiEvent<bool> onValueChanged;  ///< raised with the new state when it changes
 
     /// The state; default off.

@@ -26,7 +26,9 @@ public:
         return nextId_;
     }
     /// Removes one run-time listener.
-    void RemoveListener(int id) { std::erase_if(listeners_, [id](auto& l) { return l.first == id; }); }
+    void RemoveListener(int id) {
+        std::erase_if(listeners_, [id](auto& l) { return l.first == id; });
+    }
     /// Removes every run-time listener; the design-time bindings stay.
     void RemoveAllListeners() { listeners_.clear(); }
     /// Number of run-time listeners.
@@ -43,7 +45,9 @@ public:
 private:
     static Arg ToArg() { return {}; }
     template <class V>
-    static Arg ToArg(V v) { return Arg{v}; }
+    static Arg ToArg(V v) {
+        return Arg{v};
+    }
 
     std::vector<std::pair<int, std::function<void(A...)>>> listeners_;
     int nextId_ = 0;
@@ -52,8 +56,12 @@ private:
 /// Content writes a UI event as its list of bindings; run-time listeners are never stored.
 template <class... A>
 struct FieldCodec<UiEvent<A...>> {
-    static void Read(UiEvent<A...>& v, const Json& j, const ReadContext& ctx) { FieldCodec<BindingList>::Read(v.bindings, j, ctx); }
-    static Json Write(const UiEvent<A...>& v, const WriteContext& ctx) { return FieldCodec<BindingList>::Write(v.bindings, ctx); }
+    static void Read(UiEvent<A...>& v, const Json& j, const ReadContext& ctx) {
+        FieldCodec<BindingList>::Read(v.bindings, j, ctx);
+    }
+    static Json Write(const UiEvent<A...>& v, const WriteContext& ctx) {
+        return FieldCodec<BindingList>::Write(v.bindings, ctx);
+    }
 };
 
 }  // namespace mm

@@ -29,7 +29,9 @@ bool Has(const GameObject* go) {
     return false;
 }
 
-bool HasHandler(const GameObject* go) { return Has<PointerHandler>(go); }
+bool HasHandler(const GameObject* go) {
+    return Has<PointerHandler>(go);
+}
 
 // The nearest object at or above the hit graphic with a Handler component.
 template <class Handler>
@@ -118,7 +120,7 @@ Graphic* FindGraphicAt(Vector2 screenPoint, Vector2 screenSize) {
         if (!CanvasGroup::AllowsRaycasts(g->gameObject())) continue;
         const std::optional<Rect> clip = ScrollRect::ClipRectOf(g->gameObject(), screenSize);
         if (clip && !clip->Contains(screenPoint)) continue;  // scrolled out of its viewport
-        top = g;  // later in drawing order is on top
+        top = g;                                             // later in drawing order is on top
     }
     return top;
 }

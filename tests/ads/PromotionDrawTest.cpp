@@ -27,8 +27,12 @@ constexpr Rgba kRed{220, 30, 30, 255}, kBlue{30, 60, 220, 255}, kGreen{30, 200, 
 // The GL driver keeps allocations of its own until the process ends; the leak checker looks away.
 struct DriverAllocationsIgnored {
 #if defined(__SANITIZE_ADDRESS__)
-    DriverAllocationsIgnored() { __lsan_disable(); }
-    ~DriverAllocationsIgnored() { __lsan_enable(); }
+    DriverAllocationsIgnored() {
+        __lsan_disable();
+    }
+    ~DriverAllocationsIgnored() {
+        __lsan_enable();
+    }
 #endif
 };
 
@@ -108,7 +112,13 @@ TEST_F(PromotionDrawTest, TheDownloadedPicturesAreDrawnOnTheScreenAndTheIcon) {
     const uint8_t* bottom = At(x, full.y + full.height * 0.25f);
     EXPECT_TRUE(Near(top, kRed)) << "top half of the picture drawn as " << Describe(top);
     EXPECT_TRUE(Near(bottom, kBlue)) << "bottom half of the picture drawn as " << Describe(bottom);
-    caller->CP.CP->transform()->GetChild(0)->GetChild(0)->GetChild(1)->gameObject()->GetComponent<mm::Button>()->Press();
+    caller->CP.CP->transform()
+        ->GetChild(0)
+        ->GetChild(0)
+        ->GetChild(1)
+        ->gameObject()
+        ->GetComponent<mm::Button>()
+        ->Press();
     ASSERT_FALSE(caller->isShowingCP());
 
     // The icon, placed after the picture arrived, shows green above yellow at the sequence's size.

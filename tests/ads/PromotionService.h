@@ -171,7 +171,8 @@ protected:
         std::filesystem::create_directories(folder_ / "prefabs/ads");
         // The promotion screen and the rounded face of its buttons.
         std::filesystem::create_directories(folder_ / "textures/ui");
-        for (const char* file : {"prefabs/ads/PromotionScreen.json", "textures/ui/Rounded.json", "textures/ui/Rounded.png"})
+        for (const char* file :
+             {"prefabs/ads/PromotionScreen.json", "textures/ui/Rounded.json", "textures/ui/Rounded.png"})
             std::filesystem::copy_file(std::filesystem::path(GameContent()) / file, folder_ / file,
                                        std::filesystem::copy_options::overwrite_existing);
         Settings(server.Url("/crosspromotion/giveappsinfo.php"));

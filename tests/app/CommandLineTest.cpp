@@ -56,7 +56,8 @@ TEST(CommandLine, GoodArguments) {
         {"--autoplay", [](const Options& o) { return o.autoplay; }},
         {"--autoplay --levels 1", [](const Options& o) { return o.autoplay && o.levels == 1; }},
         {"--record run.replay", [](const Options& o) { return o.record == "run.replay"; }},
-        {"--replay run.replay --replay-window", [](const Options& o) { return o.replay == "run.replay" && o.replayWindow; }},
+        {"--replay run.replay --replay-window",
+         [](const Options& o) { return o.replay == "run.replay" && o.replayWindow; }},
         {"--help", [](const Options& o) { return o.help; }},
         {"-h", [](const Options& o) { return o.help; }},
         {"--version", [](const Options& o) { return o.version; }},
@@ -106,7 +107,8 @@ TEST(CommandLine, BadArgumentsSayWhy) {
         {{"--autoplay", "--levels", "0"}, "--levels takes a whole number from 1, not '0'"},
         {{"--levels", "1"}, "--levels goes with --autoplay"},
         {{"--replay-window"}, "--replay-window goes with --replay"},
-        {{"--replay", "a.replay", "--autoplay"}, "--replay plays a recorded run: it takes no --script, --autoplay or --record"},
+        {{"--replay", "a.replay", "--autoplay"},
+         "--replay plays a recorded run: it takes no --script, --autoplay or --record"},
         {{"--record", ""}, "--record needs a file name"},
     };
     for (const Case& c : cases) {
@@ -119,8 +121,8 @@ TEST(CommandLine, BadArgumentsSayWhy) {
 TEST(CommandLine, UsageListsOptionsAndScriptCommands) {
     const std::string usage = UsageText();
     for (const char* word : {"--headless", "--script", "--seconds", "--fps", "--seed", "--data-dir", "--content-dir",
-                             "--check-content", "--platform", "--autoplay", "--levels", "--record", "--replay", "--help", "--version", "wait-scene",
-                             "expect-field", "activeInHierarchy", "@GameManager"})
+                             "--check-content", "--platform", "--autoplay", "--levels", "--record", "--replay",
+                             "--help", "--version", "wait-scene", "expect-field", "activeInHierarchy", "@GameManager"})
         EXPECT_NE(usage.find(word), std::string::npos) << word;
 }
 

@@ -37,7 +37,7 @@ protected:
                 { "name": "Content", "children": [
                     { "name": "1" }, { "name": "x2", "id": "second" }, { "name": "3" } ] },
                 { "name": "Screen", "components": [ { "type": "VKR_LevelSelection", "levelButtons": )" +
-                                             buttons + R"( } ] } ] } ] })");
+                                        buttons + R"( } ] } ] } ] })");
     }
 
     test::TempFolder folder_;
@@ -60,7 +60,8 @@ TEST_F(ContentChecksTest, LevelButtonsMustBeNamedByTheirNumber) {
         const auto errors = CheckGameContent();
         ASSERT_EQ(errors.size(), c.errors) << c.buttons;
         if (c.errors) {
-            EXPECT_NE(errors[0].find("scenes/Levels.json:/objects/0/children/1/components/0"), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find("scenes/Levels.json:/objects/0/children/1/components/0"), std::string::npos)
+                << errors[0];
             EXPECT_NE(errors[0].find(c.where), std::string::npos) << errors[0];
         }
     }
@@ -131,15 +132,18 @@ TEST_F(ReferenceChecksTest, ControlsAndBarsMustBeRealOnes) {
     };
     const Case cases[] = {
         {R"("disableControlles": ["Canvas/Shown", "Canvas/Empty"])",
-         "/objects/2/components/0/disableControlles/1: HealthManager.disableControlles points at Canvas/Empty, an empty placeholder"},
+         "/objects/2/components/0/disableControlles/1: HealthManager.disableControlles points at Canvas/Empty, an "
+         "empty placeholder"},
         {R"("disableControlles": ["Canvas/Shown", "Canvas/Holder", "Spot"])", nullptr},
         {R"("playerHealthSlider": "Canvas/Simple")",
-         "/objects/2/components/0/playerHealthSlider: HealthManager.playerHealthSlider is a bar, but the image at Canvas/Simple is Simple, not Filled"},
+         "/objects/2/components/0/playerHealthSlider: HealthManager.playerHealthSlider is a bar, but the image at "
+         "Canvas/Simple is Simple, not Filled"},
         {R"("playerHealthSlider": "Canvas/Filled")", nullptr},
     };
     for (const Case& c : cases) {
-        WriteScene("GamePlay", std::string(kCanvas) + R"(, { "name": "Robot", "components": [ { "type": "HealthManager", )" +
-                                   c.fields + " } ] }");
+        WriteScene("GamePlay", std::string(kCanvas) +
+                                   R"(, { "name": "Robot", "components": [ { "type": "HealthManager", )" + c.fields +
+                                   " } ] }");
         const auto found = Findings();
         ASSERT_EQ(found.size(), c.found ? 1u : 0u) << c.fields << (found.empty() ? "" : "\n" + found[0]);
         if (c.found) {
@@ -151,43 +155,65 @@ TEST_F(ReferenceChecksTest, ControlsAndBarsMustBeRealOnes) {
 TEST_F(ReferenceChecksTest, FindingsNameTheFileThatHoldsTheValue) {
     // A prefab's own reference is its file's fault; a scene's override is the scene's. A stand-in
     // placeholder in a prefab no scene uses is no fault: the prefab has no such control there.
-    Write("prefabs/Alone.json", R"({ "object": { "name": "Alone", "components": [ { "type": "RectTransform" } ], "children": [
+    Write("prefabs/Alone.json",
+          R"({ "object": { "name": "Alone", "components": [ { "type": "RectTransform" } ], "children": [
         { "name": "Gap", "components": [ { "type": "RectTransform" } ] },
         { "name": "Health", "components": [ { "type": "HealthManager", "disableControlles": ["Alone/Gap"] } ] } ] } })");
-    Write("prefabs/Robot.json", R"({ "object": { "name": "Robot", "components": [ { "type": "RectTransform" } ], "children": [
+    Write("prefabs/Robot.json",
+          R"({ "object": { "name": "Robot", "components": [ { "type": "RectTransform" } ], "children": [
         { "name": "Gap", "components": [ { "type": "RectTransform" } ] },
         { "name": "Health", "components": [ { "type": "HealthManager", "disableControlles": ["Robot/Gap"] } ] } ] } })");
-    WriteScene("GamePlay", std::string(kCanvas) + R"(, { "name": "Holder", "children": [ { "prefab": "prefabs/Robot.json",
+    WriteScene("GamePlay",
+               std::string(kCanvas) + R"(, { "name": "Holder", "children": [ { "prefab": "prefabs/Robot.json",
         "overrides": [ { "path": "Health", "component": "HealthManager", "field": "playerHealthSlider", "value": "Canvas/Simple" } ] } ] })");
     const auto found = Findings();
     ASSERT_EQ(found.size(), 2u) << ::testing::PrintToString(found);
-    EXPECT_EQ(found[1].rfind("prefabs/Robot.json:/object/children/1/components/0/disableControlles/0: HealthManager.disableControlles "
-                             "points at Holder/Robot/Gap,", 0), 0u) << found[1];
-    EXPECT_EQ(found[0].rfind("scenes/S.json:/objects/2/children/0/overrides/0/value: HealthManager.playerHealthSlider is a bar", 0), 0u) << found[0];
+    EXPECT_EQ(
+        found[1].rfind(
+            "prefabs/Robot.json:/object/children/1/components/0/disableControlles/0: HealthManager.disableControlles "
+            "points at Holder/Robot/Gap,",
+            0),
+        0u)
+        << found[1];
+    EXPECT_EQ(
+        found[0].rfind(
+            "scenes/S.json:/objects/2/children/0/overrides/0/value: HealthManager.playerHealthSlider is a bar", 0),
+        0u)
+        << found[0];
 }
 
 TEST_F(ReferenceChecksTest, AdSequencesMustBeLabelledForTheirScreen) {
     Write("config/ads.json", R"({ "_scenes": [ { "_scenes": "MainMenu" }, { "_scenes": "LevelSelection" },
                                                { "_scenes": "Loading" } ] })");
-    Write("prefabs/Ads.json", R"({ "object": { "name": "Ads", "components": [ { "type": "AdqCaller", "_handler": "config/ads.json" } ] } })");
+    Write(
+        "prefabs/Ads.json",
+        R"({ "object": { "name": "Ads", "components": [ { "type": "AdqCaller", "_handler": "config/ads.json" } ] } })");
     struct Case {
         int screen, loading;
         const char* found;
     };
     const Case cases[] = {
         {1, 2, nullptr},
-        {0, 2, "/SequenceID: VKR_LevelSelection.SequenceID is ad sequence 0, labelled \"MainMenu\" in config/ads.json, but it "
-               "serves LevelSelection (\"LevelSelection\" is sequence 1)"},
-        {1, 1, "/LoadingSequenceID: VKR_LevelSelection.LoadingSequenceID is ad sequence 1, labelled \"LevelSelection\""},
-        {1, 3, "/LoadingSequenceID: VKR_LevelSelection.LoadingSequenceID is ad sequence 3, outside config/ads.json (3 sequences)"},
+        {0, 2,
+         "/SequenceID: VKR_LevelSelection.SequenceID is ad sequence 0, labelled \"MainMenu\" in config/ads.json, but "
+         "it "
+         "serves LevelSelection (\"LevelSelection\" is sequence 1)"},
+        {1, 1,
+         "/LoadingSequenceID: VKR_LevelSelection.LoadingSequenceID is ad sequence 1, labelled \"LevelSelection\""},
+        {1, 3,
+         "/LoadingSequenceID: VKR_LevelSelection.LoadingSequenceID is ad sequence 3, outside config/ads.json (3 "
+         "sequences)"},
     };
     for (const Case& c : cases) {
-        WriteScene("LevelSelection", R"({ "name": "Screen", "components": [ { "type": "VKR_LevelSelection", "SequenceID": )" +
-                                         std::to_string(c.screen) + R"(, "LoadingSequenceID": )" + std::to_string(c.loading) + " } ] }");
+        WriteScene("LevelSelection",
+                   R"({ "name": "Screen", "components": [ { "type": "VKR_LevelSelection", "SequenceID": )" +
+                       std::to_string(c.screen) + R"(, "LoadingSequenceID": )" + std::to_string(c.loading) + " } ] }");
         const auto found = Findings();
-        ASSERT_EQ(found.size(), c.found ? 1u : 0u) << c.screen << " " << c.loading << (found.empty() ? "" : "\n" + found[0]);
+        ASSERT_EQ(found.size(), c.found ? 1u : 0u)
+            << c.screen << " " << c.loading << (found.empty() ? "" : "\n" + found[0]);
         if (c.found) {
-            EXPECT_NE(found[0].find(std::string("scenes/S.json:/objects/0/components/0") + c.found), std::string::npos) << found[0];
+            EXPECT_NE(found[0].find(std::string("scenes/S.json:/objects/0/components/0") + c.found), std::string::npos)
+                << found[0];
         }
     }
 }
@@ -214,11 +240,14 @@ TEST_F(ReferenceChecksTest, EveryFormMustReachEveryDrop) {
          " is a pickup whose trigger spans 1.65-2.35 m above the ground where a dead enemy leaves "
          "it, out of reach of Low (0.00-1.50 m), Car (0.00-1.60 m)"},
         // Reaching down to the ground, or falling there.
-        {R"("tag": "HealthPack", "components": [ { "type": "BoxCollider", "size": [0.9, 3.6, 0.8], "isTrigger": true } ])", nullptr},
+        {R"("tag": "HealthPack", "components": [ { "type": "BoxCollider", "size": [0.9, 3.6, 0.8], "isTrigger": true } ])",
+         nullptr},
         {R"("tag": "HealthPack", "components": [ { "type": "BoxCollider", "size": [0.9, 0.7, 0.8], "isTrigger": true },
-                                                  { "type": "BoxCollider", "size": [0.5, 0.5, 0.5] }, { "type": "Rigidbody" } ])", nullptr},
+                                                  { "type": "BoxCollider", "size": [0.5, 0.5, 0.5] }, { "type": "Rigidbody" } ])",
+         nullptr},
         // Not something a form collects.
-        {R"("tag": "Untagged", "components": [ { "type": "BoxCollider", "size": [0.9, 0.7, 0.8], "isTrigger": true } ])", nullptr},
+        {R"("tag": "Untagged", "components": [ { "type": "BoxCollider", "size": [0.9, 0.7, 0.8], "isTrigger": true } ])",
+         nullptr},
     };
     for (size_t i = 0; i < std::size(cases); ++i) {
         const Case& c = cases[i];

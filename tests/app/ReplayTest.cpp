@@ -166,8 +166,9 @@ TEST(Replay, DamagedFilesAreRefusedWithTheirLineAndWhy) {
 TEST(Replay, OnlyTheSameVersionAndContentPlayIt) {
     const ReplayHeader h = Header();
     EXPECT_EQ(ReplayMismatch(h, "0.1.0", std::string(64, 'a')), "");
-    EXPECT_NE(ReplayMismatch(h, "0.2.0", std::string(64, 'a')).find("recorded by mechmorph 0.1.0, this is mechmorph 0.2.0"),
-              std::string::npos);
+    EXPECT_NE(
+        ReplayMismatch(h, "0.2.0", std::string(64, 'a')).find("recorded by mechmorph 0.1.0, this is mechmorph 0.2.0"),
+        std::string::npos);
     EXPECT_NE(ReplayMismatch(h, "0.1.0", std::string(64, 'b')).find("recorded with other content"), std::string::npos);
 }
 

@@ -24,9 +24,9 @@ public:
     std::string label = "idle";
     bool armed = false;
     std::vector<int> marks{1, 2};
-    std::string target;         ///< path of the last Aim argument
-    int sayAfterFrames = -1;    ///< logs "probe ready" in that frame
-    int quitAfterFrames = -1;   ///< asks the application to quit with status 3 after that many frames
+    std::string target;        ///< path of the last Aim argument
+    int sayAfterFrames = -1;   ///< logs "probe ready" in that frame
+    int quitAfterFrames = -1;  ///< asks the application to quit with status 3 after that many frames
     int frames = 0;
 
     void Update() override {
@@ -63,7 +63,9 @@ public:
 struct ProbeStats {
     int Coins = 0;
     void Bonus() { Coins += 100; }
-    static void Describe(TypeInfo<ProbeStats>& t) { t.Field("Coins", &ProbeStats::Coins).Op("Bonus", &ProbeStats::Bonus); }
+    static void Describe(TypeInfo<ProbeStats>& t) {
+        t.Field("Coins", &ProbeStats::Coins).Op("Bonus", &ProbeStats::Bonus);
+    }
 };
 ProbeStats g_stats;
 
@@ -244,7 +246,8 @@ TEST_F(ScriptRunnerTest, AnOperationThatThrowsIsLoggedAndTheScriptGoesOn) {
     EXPECT_EQ(Run("call Canvas ScriptProbe Break\ncall Canvas ScriptProbe Add 1\n"), 0) << failure;
     EXPECT_EQ(root->count, 1);
     bool logged = false;
-    for (const LogLine& l : LogHistory()) logged |= l.level == LogLevel::Error && l.text.find("Break") != std::string::npos;
+    for (const LogLine& l : LogHistory())
+        logged |= l.level == LogLevel::Error && l.text.find("Break") != std::string::npos;
     EXPECT_TRUE(logged);
 }
 

@@ -185,9 +185,9 @@ TEST(ScriptParse, EmptyScriptHasNoCommands) {
 
 TEST(ScriptHelp, ListsEveryCommand) {
     const std::string help = ScriptCommandsHelp();
-    for (const char* name : {"wait ", "wait-scene", "wait-log", "click", "call", "axis", "button", "key", "expect-scene",
-                             "expect-log", "expect-no-log", "expect-text", "expect-active", "expect-field",
-                             "screenshot", "quit"})
+    for (const char* name :
+         {"wait ", "wait-scene", "wait-log", "click", "call", "axis", "button", "key", "expect-scene", "expect-log",
+          "expect-no-log", "expect-text", "expect-active", "expect-field", "screenshot", "quit"})
         EXPECT_NE(help.find(std::string("  ") + name), std::string::npos) << name;
 }
 

@@ -54,8 +54,8 @@ TEST_F(GameTutorialTest, MessagesFollowTheirAcknowledgements) {
     // Each step: what arrives, the time that passes after it, what is shown then.
     struct Step {
         const char* what;
-        int count;       // acknowledged message number; 0 for none
-        double after;    // seconds run after it
+        int count;     // acknowledged message number; 0 for none
+        double after;  // seconds run after it
         std::vector<int> shown;
         bool panelShown;
         int completed;

@@ -74,7 +74,8 @@ TEST_F(LevelContentTest, EveryLevelIsPlayableAndItsUiIsBound) {
     for (mm::Button* b : engine().FindObjectsOfType<mm::Button>(true))
         for (const mm::OpBinding& binding : b->onClick.bindings)
             if (binding.component == "VKR_GameController") bound.insert(binding.op);
-    EXPECT_EQ(bound, (std::set<std::string>{"PauseGame", "ResumeGame", "ShowAds", "RetryLevel", "NextLevel", "MainMenu"}));
+    EXPECT_EQ(bound,
+              (std::set<std::string>{"PauseGame", "ResumeGame", "ShowAds", "RetryLevel", "NextLevel", "MainMenu"}));
 
     // Every level starts cleanly: its objectives presented, nothing reported.
     for (int level = 1; level <= c->PlayableLevels; ++level) {
@@ -84,7 +85,8 @@ TEST_F(LevelContentTest, EveryLevelIsPlayableAndItsUiIsBound) {
         c = Controller();
         ASSERT_NE(c, nullptr);
         for (const mm::LogLine& l : log.Lines()) EXPECT_EQ(l.level, mm::LogLevel::Info) << l.text;
-        EXPECT_EQ(GameManager::Instance().Objectives, static_cast<int>(c->Levels[static_cast<size_t>(level - 1)].Objectives.size()));
+        EXPECT_EQ(GameManager::Instance().Objectives,
+                  static_cast<int>(c->Levels[static_cast<size_t>(level - 1)].Objectives.size()));
         EXPECT_EQ(c->FinishCount, 1);
         EXPECT_FALSE(TextOf("Canvas/InstructionText").empty());
     }

@@ -36,7 +36,7 @@ struct RewardCase {
     const char* name;
     Mode mode;
     int level;
-    int levels;           // levels in the scene
+    int levels;  // levels in the scene
     int coinsPicked;
     bool alreadyRewarded;  // the survival level's first-win entry is already set
     bool lose;
@@ -79,8 +79,10 @@ TEST_F(LevelTest, WinsPayTheFixedAmountsOfTheTable) {
         Play(k.level);
         GameManager::Instance().coinsCount = k.coinsPicked;
 
-        if (k.lose) GameManager::Instance().GameLoose(0);
-        else GameManager::Instance().TaskComplete();
+        if (k.lose)
+            GameManager::Instance().GameLoose(0);
+        else
+            GameManager::Instance().TaskComplete();
         RunUntilFrozen();
 
         EXPECT_EQ(SaveData::Instance->Coins, 40 + k.credited);
@@ -225,8 +227,10 @@ TEST_F(LevelTest, SecondEndOfTheSameLevelIsIgnored) {
         GameManager::Instance().TaskComplete();
         engine().RunSeconds(1);
         mm::LogCapture log;
-        if (late.lateLoss) GameManager::Instance().GameLoose(0);
-        else GameManager::Instance().TaskComplete();
+        if (late.lateLoss)
+            GameManager::Instance().GameLoose(0);
+        else
+            GameManager::Instance().TaskComplete();
         EXPECT_EQ(log.Count("Level check after the end of the level ignored !"), 1);
         RunUntilFrozen();
         EXPECT_EQ(SaveData::Instance->Coins, 520);
@@ -315,7 +319,9 @@ TEST_F(LevelTest, FirstModeFlagDecidesTheCounter) {
 // ---------------------------------------------------------------- time bands
 
 TEST_F(LevelTest, TimeBandsAreMetByTheShareOfTimeLeft) {
-    auto band = [](int lo, int hi, std::vector<Reward_Info> rewards) { return Reward_Data{lo, hi, std::move(rewards)}; };
+    auto band = [](int lo, int hi, std::vector<Reward_Info> rewards) {
+        return Reward_Data{lo, hi, std::move(rewards)};
+    };
     const std::vector<Reward_Data> bands = {
         band(40, 100, {{RewardTypes::Coins, 250}, {RewardTypes::Other, 3}}),
         band(0, 39, {{RewardTypes::Coins, 100}}),
@@ -331,8 +337,13 @@ TEST_F(LevelTest, TimeBandsAreMetByTheShareOfTimeLeft) {
         int lastReward;  // the reward field after the evaluation
     };
     const Case cases[] = {
-        {"half the time left", true, 60, 30, 50,
-         {"Reward # 0-> 250 Coins", "Reward # 1-> 3 Other", "Reward # 0-> 7 Other"}, 7},
+        {"half the time left",
+         true,
+         60,
+         30,
+         50,
+         {"Reward # 0-> 250 Coins", "Reward # 1-> 3 Other", "Reward # 0-> 7 Other"},
+         7},
         {"a third left", true, 60, 20, 33.3333f, {"Reward # 0-> 100 Coins"}, 100},
         {"lower bound inclusive", true, 100, 40, 40, {"Reward # 0-> 250 Coins", "Reward # 1-> 3 Other"}, 3},
         {"just below a bound", true, 60, 23.9f, 39.8333f, {"Reward # 0-> 100 Coins"}, 100},
@@ -359,7 +370,10 @@ TEST_F(LevelTest, TimeBandsAreMetByTheShareOfTimeLeft) {
 }
 
 TEST_F(LevelTest, BandsAreEvaluatedAtTheWinOfATimedLevel) {
-    AddLevel({.objectives = 1, .timed = true, .seconds = 60, .giveReward = true,
+    AddLevel({.objectives = 1,
+              .timed = true,
+              .seconds = 60,
+              .giveReward = true,
               .bands = {Reward_Data{40, 100, {{RewardTypes::Coins, 250}}}}});
     Play(1);
     engine().RunSeconds(29.5);  // 30 s left
@@ -470,7 +484,7 @@ TEST_F(LevelTest, NavigationButtons) {
         const char* name;
         int level;
         const char* button;  // the operation the button is bound to
-        const char* scene;  // null: nothing loads
+        const char* scene;   // null: nothing loads
         int currentLevelAfter;
     };
     const Case cases[] = {

@@ -19,11 +19,11 @@ namespace fwtest {
 
 /// How a level of the rig is made.
 struct LevelRecipe {
-    int objectives = 1;      ///< objectives, each with a marker and the instruction "Objective k"
-    bool timed = false;      ///< isTimeBased
-    int minutes = 0;         ///< Minutes
-    int seconds = 0;         ///< Seconds
-    bool giveReward = false;  ///< GiveReward
+    int objectives = 1;              ///< objectives, each with a marker and the instruction "Objective k"
+    bool timed = false;              ///< isTimeBased
+    int minutes = 0;                 ///< Minutes
+    int seconds = 0;                 ///< Seconds
+    bool giveReward = false;         ///< GiveReward
     std::vector<Reward_Data> bands;  ///< RewardLevels
 };
 
@@ -94,7 +94,8 @@ protected:
         Level_Data level;
         level.LevelObject = root;
         for (int k = 1; k <= recipe.objectives; ++k)
-            level.Objectives.push_back({Child(root, "FinishPoint" + std::to_string(k)), "Objective " + std::to_string(k)});
+            level.Objectives.push_back(
+                {Child(root, "FinishPoint" + std::to_string(k)), "Objective " + std::to_string(k)});
         level.isTimeBased = recipe.timed;
         level.Minutes = recipe.minutes;
         level.Seconds = recipe.seconds;
@@ -114,7 +115,9 @@ protected:
     }
     /// The marker of objective k (1-based) of the current level.
     mm::GameObject* Marker(int k) {
-        return c->Levels[static_cast<size_t>(c->currentLevel - 1)].Objectives[static_cast<size_t>(k - 1)].FinishPoint.Get();
+        return c->Levels[static_cast<size_t>(c->currentLevel - 1)]
+            .Objectives[static_cast<size_t>(k - 1)]
+            .FinishPoint.Get();
     }
     /// Runs frames until the end-of-level sequence has frozen the game (or `limit` seconds passed).
     void RunUntilFrozen(double limit = 20) {

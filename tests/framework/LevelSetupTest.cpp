@@ -53,7 +53,8 @@ TEST_F(LevelTest, FirstFrameKeepsOnlyTheChosenLevel) {
     EXPECT_FALSE(menuMusicRef.Alive()) << "the menus' music stops when a level starts";
     EXPECT_FALSE(c->isTimerEnabled);
     EXPECT_FALSE(timerPanel->activeSelf());
-    for (mm::GameObject* screen : {levelComplete, finalComplete, levelFailed, gameExit, loadingScreen, pauseMenu, helpScreen})
+    for (mm::GameObject* screen :
+         {levelComplete, finalComplete, levelFailed, gameExit, loadingScreen, pauseMenu, helpScreen})
         EXPECT_FALSE(screen->activeSelf()) << screen->name;
     EXPECT_EQ(mm::App().targetFrameRate(), 300);
     EXPECT_EQ(mm::App().vSyncCount(), 0);
@@ -104,13 +105,25 @@ struct SetupFault {
 
 TEST_F(LevelTest, ContentFaultsAreLoggedAndTheLevelGoesOn) {
     const SetupFault cases[] = {
-        {"no objectives", {.objectives = 0}, -1, mm::LogLevel::Error,
+        {"no objectives",
+         {.objectives = 0},
+         -1,
+         mm::LogLevel::Error,
          "No Objectives have been defined in the inspector !"},
-        {"empty instruction", {.objectives = 2}, 0, mm::LogLevel::Warning,
+        {"empty instruction",
+         {.objectives = 2},
+         0,
+         mm::LogLevel::Warning,
          "Please write insctruction for Level->2 Objective->1 in the inspector !"},
-        {"second instruction empty", {.objectives = 2}, 1, mm::LogLevel::Warning,
+        {"second instruction empty",
+         {.objectives = 2},
+         1,
+         mm::LogLevel::Warning,
          "Please write insctruction for Level->2 Objective->2 in the inspector !"},
-        {"rewards without bands", {.objectives = 1, .giveReward = true}, -1, mm::LogLevel::Error,
+        {"rewards without bands",
+         {.objectives = 1, .giveReward = true},
+         -1,
+         mm::LogLevel::Error,
          "No Rewards have been defined in the inspector !"},
     };
     for (const SetupFault& f : cases) {
@@ -203,8 +216,8 @@ TEST_F(LevelTest, CountdownShowsTimeLeftTurnsRedAndLosesAtZero) {
         const char* status;
     };
     const Moment moments[] = {
-        {0.5, "00:19", false, false, ""},  {3.5, "00:16", false, false, ""}, {4.5, "00:15", true, true, ""},
-        {14.5, "00:05", true, true, ""},   {18.5, "00:01", true, true, ""},  {19.5, "00:00", true, false, "Loose"},
+        {0.5, "00:19", false, false, ""},      {3.5, "00:16", false, false, ""}, {4.5, "00:15", true, true, ""},
+        {14.5, "00:05", true, true, ""},       {18.5, "00:01", true, true, ""},  {19.5, "00:00", true, false, "Loose"},
         {25.5, "00:00", true, false, "Loose"},
     };
     double now = 0;

@@ -21,8 +21,8 @@ using mm::Json;
 
 constexpr const char* kModified = "Save file modification detected, Resetting your progress !";
 
-const std::vector<std::string> kKeys = {"Level",  "LevelBus", "LevelRobot", "LevelWar", "Coins",
-                                        "Gems",   "Robots",   "LevelReward", "LinkTrue", "hashOfSaveData"};
+const std::vector<std::string> kKeys = {"Level", "LevelBus", "LevelRobot",  "LevelWar", "Coins",
+                                        "Gems",  "Robots",   "LevelReward", "LinkTrue", "hashOfSaveData"};
 
 std::vector<std::string> KeysOf(const Json& j) {
     std::vector<std::string> keys;
@@ -48,7 +48,8 @@ std::string ExpectedHash(const Json& file) {
 }
 
 bool IsLowerHex64(const std::string& s) {
-    return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); });
+    return s.size() == 64 &&
+           std::all_of(s.begin(), s.end(), [](char c) { return std::isdigit(c) || (c >= 'a' && c <= 'f'); });
 }
 
 class SaveFileTest : public FrameworkTest {
@@ -167,10 +168,30 @@ std::string Rehashed(Json file) {
 }
 
 const FileEdit kEdits[] = {
-    {"coins changed", [](auto&, Json f) { f["Coins"] = 9999; return mm::PrettyJson(f); }, true},
-    {"level changed", [](auto&, Json f) { f["Level"] = 20; return mm::PrettyJson(f); }, true},
-    {"robot bought by hand", [](auto&, Json f) { f["Robots"][3] = true; return mm::PrettyJson(f); }, true},
-    {"only LevelWar changed", [](auto&, Json f) { f["LevelWar"] = 7; return mm::PrettyJson(f); }, false,
+    {"coins changed",
+     [](auto&, Json f) {
+         f["Coins"] = 9999;
+         return mm::PrettyJson(f);
+     },
+     true},
+    {"level changed",
+     [](auto&, Json f) {
+         f["Level"] = 20;
+         return mm::PrettyJson(f);
+     },
+     true},
+    {"robot bought by hand",
+     [](auto&, Json f) {
+         f["Robots"][3] = true;
+         return mm::PrettyJson(f);
+     },
+     true},
+    {"only LevelWar changed",
+     [](auto&, Json f) {
+         f["LevelWar"] = 7;
+         return mm::PrettyJson(f);
+     },
+     false,
      [](const SaveData& d) {
          EXPECT_EQ(d.LevelWar, 7);
          EXPECT_EQ(d.Coins, 250);
@@ -194,20 +215,56 @@ const FileEdit kEdits[] = {
          return mm::PrettyJson(f);
      },
      true},
-    {"no hash key", [](auto&, Json f) { f.erase("hashOfSaveData"); return mm::PrettyJson(f); }, true},
+    {"no hash key",
+     [](auto&, Json f) {
+         f.erase("hashOfSaveData");
+         return mm::PrettyJson(f);
+     },
+     true},
     {"garbage", [](auto&, Json) { return std::string("\x01\xff not a save file {{{"); }, true},
     {"empty file", [](auto&, Json) { return std::string(); }, true},
     {"truncated", [](const std::string& text, Json) { return text.substr(0, text.size() / 2); }, true},
     {"array instead of object", [](auto&, Json) { return std::string("[1, 2, 3]"); }, true},
-    {"three robots, hash matching", [](auto&, Json f) { f["Robots"].erase(3); return Rehashed(f); }, true},
-    {"24 level rewards, hash matching", [](auto&, Json f) { f["LevelReward"].erase(24); return Rehashed(f); }, true},
-    {"five robots, hash matching", [](auto&, Json f) { f["Robots"].push_back(true); return Rehashed(f); }, false,
-     [](const SaveData& d) { EXPECT_EQ(d.Robots, (std::vector<bool>{true, false, true, false, true})); }},
+    {"three robots, hash matching",
+     [](auto&, Json f) {
+         f["Robots"].erase(3);
+         return Rehashed(f);
+     },
+     true},
+    {"24 level rewards, hash matching",
+     [](auto&, Json f) {
+         f["LevelReward"].erase(24);
+         return Rehashed(f);
+     },
+     true},
+    {"five robots, hash matching",
+     [](auto&, Json f) {
+         f["Robots"].push_back(true);
+         return Rehashed(f);
+     },
+     false,
+     [](const SaveData& d) {
+         EXPECT_EQ(d.Robots, (std::vector<bool>{true, false, true, false, true}));
+     }},
     // LevelWar is not protected by the hash, so only the type check can catch this.
-    {"text where a number belongs", [](auto&, Json f) { f["LevelWar"] = "7"; return mm::PrettyJson(f); }, true},
-    {"number in a bool array", [](auto&, Json f) { f["Robots"][1] = 0; return Rehashed(f); }, true},
-    {"unknown extra key", [](auto&, Json f) { f["Cheats"] = true; return mm::PrettyJson(f); }, false,
-     [](const SaveData& d) { EXPECT_EQ(d.Coins, 250); }},
+    {"text where a number belongs",
+     [](auto&, Json f) {
+         f["LevelWar"] = "7";
+         return mm::PrettyJson(f);
+     },
+     true},
+    {"number in a bool array",
+     [](auto&, Json f) {
+         f["Robots"][1] = 0;
+         return Rehashed(f);
+     },
+     true},
+    {"unknown extra key",
+     [](auto&, Json f) {
+         f["Cheats"] = true;
+         return mm::PrettyJson(f);
+     },
+     false, [](const SaveData& d) { EXPECT_EQ(d.Coins, 250); }},
     // Numbers too large for a double are valid JSON syntax that the parser still refuses.
     {"number beyond a double",
      [](const std::string& text, Json) {
@@ -237,7 +294,8 @@ TEST_F(SaveFileTest, EditedFiles) {
             EXPECT_TRUE(log.Contains(mm::LogLevel::Warning, kModified));
             auto at = [&](const std::string& text) {
                 const auto& lines = log.Lines();
-                return std::find_if(lines.begin(), lines.end(), [&](auto& l) { return l.text == text; }) - lines.begin();
+                return std::find_if(lines.begin(), lines.end(), [&](auto& l) { return l.text == text; }) -
+                       lines.begin();
             };
             EXPECT_LT(at(kModified), at("Game Load Successful --> " + savePath().string()));
             // The file now holds the fresh record and passes the next load.
@@ -322,7 +380,8 @@ TEST_F(SaveFileTest, FailedWriteIsLoggedAndTheGameGoesOn) {
     EXPECT_TRUE(std::filesystem::is_directory(savePath()));
     // Nothing half-written is left beside it.
     int entries = 0;
-    for (auto& e : std::filesystem::directory_iterator(dataFolder())) entries += e.path().filename() != "SavedGame.json";
+    for (auto& e : std::filesystem::directory_iterator(dataFolder()))
+        entries += e.path().filename() != "SavedGame.json";
     EXPECT_EQ(entries, 0);
 }
 

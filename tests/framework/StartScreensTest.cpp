@@ -68,7 +68,8 @@ protected:
 TEST_F(StartScreensTest, EveryBuiltSceneLoads) {
     // The game's screens come first, in this order; the ads test scene after them is the ads' own test.
     const auto build = engine().buildList();
-    const char* names[] = {"ConscentScene", "SplashScreen", "MainMenu", "LevelSelection", "PlayerSelection", "GamePlay"};
+    const char* names[] = {"ConscentScene",  "SplashScreen",    "MainMenu",
+                           "LevelSelection", "PlayerSelection", "GamePlay"};
     ASSERT_EQ(build.size(), std::size(names) + 1);
     EXPECT_EQ(build.back().name, "Testing");
     for (size_t i = 0; i < std::size(names); ++i) {
@@ -90,7 +91,8 @@ TEST_F(StartScreensTest, FirstStartShowsTheConsentPanelUntilAccepted) {
     ASSERT_NE(accept, nullptr);
     EXPECT_TRUE(accept->Press());
     EXPECT_EQ(mm::Settings().GetInt("LinkTrue"), 1);
-    EXPECT_EQ(mm::StoredSettings(dataFolder() / mm::kSettingsFileName).GetInt("LinkTrue"), 1) << "kept for the next start";
+    EXPECT_EQ(mm::StoredSettings(dataFolder() / mm::kSettingsFileName).GetInt("LinkTrue"), 1)
+        << "kept for the next start";
     engine().RunFrames(1);
     EXPECT_EQ(Active(), "SplashScreen");
 }

@@ -59,7 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     LoadsOrNames(kPath, [&] { layers = mm::LoadContentJson(kPath); });  // the parse names the file itself
     LoadsOrNames("config/layers.json", [&] { mm::ReadLayerNames(layers, "config/layers.json"); });
     LoadsOrNames("config/physics.json", [] { mm::PhysicsSettings::LoadFile(root / kPath, "config/physics.json"); });
-    LoadsOrNames("config/navigation.json", [] { mm::NavigationConfig::LoadFile(root / kPath, "config/navigation.json"); });
+    LoadsOrNames("config/navigation.json",
+                 [] { mm::NavigationConfig::LoadFile(root / kPath, "config/navigation.json"); });
     LoadsOrNames("scenes/build.json", [] { mm::LoadBuildList(); });
     Adq::LoadAdsSettings();
     GameConfig::PrivacyPolicyUrl();

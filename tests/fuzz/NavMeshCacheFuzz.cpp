@@ -71,7 +71,8 @@ void Use(mm::nav::NavMeshWorld& world, const mm::NavMeshData& data) {
         float height = 0;
         world.query()->getPolyHeight(ref, nearest, &height);
     }
-    const mm::Vector3 middle(data.origin[0] + tile * data.tilesX * 0.5f, data.origin[1], data.origin[2] + tile * data.tilesZ * 0.5f);
+    const mm::Vector3 middle(data.origin[0] + tile * data.tilesX * 0.5f, data.origin[1],
+                             data.origin[2] + tile * data.tilesZ * 0.5f);
     const dtObstacleRef box = world.AddBox(middle, mm::Vector3(3, 2, 3), 0.5f);
     world.AddCylinder(middle + mm::Vector3(4, 0, 4), 1.5f, 2);
     world.UpdateObstacles(64);
@@ -96,12 +97,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         return 0;
     }
     // What the game's own comparison with its input guarantees: its settings and a level-sized grid.
-    static const mm::NavigationConfig game =
-        mm::NavigationConfig::LoadFile(std::string(MM_FUZZ_CONTENT_DIR) + "/config/navigation.json", "config/navigation.json");
+    static const mm::NavigationConfig game = mm::NavigationConfig::LoadFile(
+        std::string(MM_FUZZ_CONTENT_DIR) + "/config/navigation.json", "config/navigation.json");
     decoded->config = game;
-    if (!std::isfinite(decoded->origin[0]) || !std::isfinite(decoded->origin[1]) || !std::isfinite(decoded->origin[2]) ||
-        std::fabs(decoded->origin[0]) > 1e4f || std::fabs(decoded->origin[1]) > 1e4f || std::fabs(decoded->origin[2]) > 1e4f ||
-        decoded->tilesX < 1 || decoded->tilesZ < 1 || decoded->tilesX * decoded->tilesZ > 64)
+    if (!std::isfinite(decoded->origin[0]) || !std::isfinite(decoded->origin[1]) ||
+        !std::isfinite(decoded->origin[2]) || std::fabs(decoded->origin[0]) > 1e4f ||
+        std::fabs(decoded->origin[1]) > 1e4f || std::fabs(decoded->origin[2]) > 1e4f || decoded->tilesX < 1 ||
+        decoded->tilesZ < 1 || decoded->tilesX * decoded->tilesZ > 64)
         return 0;
     std::unique_ptr<mm::nav::NavMeshWorld> world = mm::nav::NavMeshWorld::Create(*decoded, &why);
     if (!world) {

@@ -26,8 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     fuzz::Check(picture->rgba.size() == static_cast<size_t>(picture->width) * picture->height * 4,
                 "the pixel buffer matches the size");
     std::shared_ptr<mm::Sprite> sprite = Adq::MakeSprite(*picture, "http://host/picture.png");
-    fuzz::Check(sprite->texture && sprite->texture->width() == picture->width &&
-                    sprite->texture->height() == picture->height,
-                "a sprite made from a picture carries its pixels");
+    fuzz::Check(
+        sprite->texture && sprite->texture->width() == picture->width && sprite->texture->height() == picture->height,
+        "a sprite made from a picture carries its pixels");
     return 0;
 }

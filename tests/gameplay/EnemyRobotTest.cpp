@@ -203,7 +203,8 @@ TEST_F(EnemyRobotTest, ABikeWhoseGunIsAlwaysReadyFiresOnlyOnceItHasDetectedThePl
     // A bike's state machine keeps "Shoot" set from the start and its behaviour never touches it.
     static const auto ready = mm::AnimatorController::FromJson(mm::Json::parse(R"({
         "parameters": [ { "name": "Shoot", "type": "bool", "default": true } ],
-        "layers": [ { "name": "Base", "states": [ { "name": "Ride" } ] } ] })"), "bike.controller.json");
+        "layers": [ { "name": "Base", "states": [ { "name": "Ride" } ] } ] })"),
+                                                               "bike.controller.json");
     auto bullet = WritePrefab("Bullet", R"({ "name": "Bullet" })");
     MakeRobot(true, 20, 8);
     ai->gameObject()->AddComponent<mm::Animator>()->SetController(ready);
@@ -220,8 +221,10 @@ TEST_F(EnemyRobotTest, ABikeWhoseGunIsAlwaysReadyFiresOnlyOnceItHasDetectedThePl
         bool fires;
     };
     const Step steps[] = {
-        {"wandering, far beyond detection", 30, false}, {"exactly at the detection radius", 20, false},
-        {"chasing", 15, true},                           {"attacking", 5, true},
+        {"wandering, far beyond detection", 30, false},
+        {"exactly at the detection radius", 20, false},
+        {"chasing", 15, true},
+        {"attacking", 5, true},
         {"lost again", 25, false},
     };
     for (const Step& s : steps) {

@@ -123,7 +123,7 @@ TEST_F(LevelSelectionTest, ModeButtonsOpenLevelsByTheModesProgress) {
 
 TEST_F(LevelSelectionTest, TheScreenShowsTheChosenModeLocksWinsAndOnlyPlayableLevels) {
     SaveData& save = *SaveData::Instance;
-    save.Level = 3;   // survival levels 1 and 2 won
+    save.Level = 3;  // survival levels 1 and 2 won
     save.LevelBus = 1;
     GameManager::Instance().Initialized = true;
     Build(Names(8));

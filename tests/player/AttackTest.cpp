@@ -94,18 +94,18 @@ TEST_F(AttackTest, HeldAttacksHitWhatIsInFrontWithinReach) {
         bool hit;
     };
     const Spot spots[] = {
-        {"in front, close", {0, 0, 1.0f}, true},     {"in front, 1.5 m", {0, 0, 1.5f}, true},
-        {"in front, 2 m", {0, 0, 2.0f}, true},       {"front left", {-0.4f, 0, 1.5f}, true},
-        {"at the right side", {1.3f, 0, 0}, false},  {"at the left side", {-1.3f, 0, 0}, false},
-        {"behind", {0, 0, -1.3f}, false},            {"out of reach", {0, 0, 3.0f}, false},
+        {"in front, close", {0, 0, 1.0f}, true},    {"in front, 1.5 m", {0, 0, 1.5f}, true},
+        {"in front, 2 m", {0, 0, 2.0f}, true},      {"front left", {-0.4f, 0, 1.5f}, true},
+        {"at the right side", {1.3f, 0, 0}, false}, {"at the left side", {-1.3f, 0, 0}, false},
+        {"behind", {0, 0, -1.3f}, false},           {"out of reach", {0, 0, 3.0f}, false},
     };
     for (int index = 0; index < 4; ++index) {
         for (const Spot& spot : spots) {
             SCOPED_TRACE(::testing::Message() << "robot " << index << ", enemy " << spot.where);
             SpawnRobot(index, 5);
             // An enemy robot's body: 1 m across, 2.6 m tall.
-            mm::GameObject* enemy = MakeBox("Enemy", spot.position + mm::Vector3{0, 1.3f, 0}, {1, 2.6f, 1}, 10,
-                                            "Enemy", true, true);
+            mm::GameObject* enemy =
+                MakeBox("Enemy", spot.position + mm::Vector3{0, 1.3f, 0}, {1, 2.6f, 1}, 10, "Enemy", true, true);
             mm::TouchInput::SetButton("FireBullets", true);
             RunFrames(200);
             mm::TouchInput::SetButton("FireBullets", false);

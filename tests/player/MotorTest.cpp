@@ -55,8 +55,8 @@ TEST_F(MotorTest, JumpLiftsOnlyFromTheGroundedState) {
         float forward;      // "Forward": standing and walking are both the "Grounded" state
         bool lifts;
     };
-    for (const Case& c : {Case{"Grounded", 0, true}, Case{"Grounded", 1, true}, Case{"Melee1", 0, false},
-                          Case{"Dead", 0, false}}) {
+    for (const Case& c :
+         {Case{"Grounded", 0, true}, Case{"Grounded", 1, true}, Case{"Melee1", 0, false}, Case{"Dead", 0, false}}) {
         SCOPED_TRACE(::testing::Message() << c.state << " forward " << c.forward);
         mm::LogCapture quiet;  // an attack state without a robot controller logs its hook's error
         MakeMotor({0, 0, 0});

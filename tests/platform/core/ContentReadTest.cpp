@@ -41,7 +41,9 @@ TEST(ContentRead, TextThatIsNotJsonNamesTheFileAndWhere) {
 TEST(ContentRead, AnUnknownKeyIsNamedWithTheKeysTheObjectTakes) {
     const ReadContext ctx = FileContext("t.json");
     const Json j = ParseContentJson(R"({"size": [1, 1], "colour": "#fff"})", "t.json");
-    EXPECT_EQ(FaultOf([&] { CheckKeys(j, ctx, "a recipe", {"size", "colors"}); }),
+    EXPECT_EQ(FaultOf([&] {
+                  CheckKeys(j, ctx, "a recipe", {"size", "colors"});
+              }),
               "t.json:/colour: unknown key \"colour\" in a recipe (expected: size, colors)");
     EXPECT_EQ(FaultOf([&] { CheckKeys(j, ctx, "a recipe", {"colour", "size"}); }), "no error");
     EXPECT_EQ(FaultOf([&] { ExpectObject(j["size"], ctx.Child("size"), "a recipe", {"size"}); }),
@@ -67,7 +69,8 @@ TEST(ContentRead, ARecordNamesTheFieldsItHasWhenAKeyIsUnknown) {
 
 TEST(ContentRead, AnAssetFileCannotReferToSceneObjects) {
     const ReadContext ctx = FileContext("clips/Walk.json");
-    EXPECT_EQ(FaultOf([&] { ctx.resolve(Json("Player")); }), "clips/Walk.json: an asset file cannot refer to scene objects");
+    EXPECT_EQ(FaultOf([&] { ctx.resolve(Json("Player")); }),
+              "clips/Walk.json: an asset file cannot refer to scene objects");
     int ran = 0;
     ctx.defer([&] { ++ran; });
     EXPECT_EQ(ran, 1) << "nothing waits for other objects in a file of its own";

@@ -84,7 +84,9 @@ public:
 /// A component the registry does not know; objects carrying it cannot be copied.
 class Unregistered : public Behaviour {};
 
-fs::path Fixtures() { return fs::path(MM_TEST_FIXTURES) / "content"; }
+fs::path Fixtures() {
+    return fs::path(MM_TEST_FIXTURES) / "content";
+}
 
 /// A fresh folder for content written by a test, removed afterwards.
 class TempContent {
@@ -306,8 +308,8 @@ TEST_F(ContentTest, InstantiateCopiesFieldsAndRemapsReferencesInsideTheCopy) {
     lead->stats.hp = 5;
     lead->switches = {false, true};
     lead->spawn = Prefab::LoadAsset("prefabs/Barrel.json");
-    lead->other = member;           // inside the copied subtree
-    lead->target = outsideTarget;   // outside it
+    lead->other = member;          // inside the copied subtree
+    lead->target = outsideTarget;  // outside it
     lead->onFire = {OpBinding{member, "Target", "Hit", Arg{2}, true}};
     auto* follower = member->AddComponent<Probe>();
     follower->other = squad;
@@ -376,11 +378,11 @@ TEST_F(ContentTest, CopyingAnUnregisteredComponentFailsAndBuildsNothing) {
 // ---------------------------------------------------------------- bad content
 
 struct BadCase {
-    const char* name;                         // the scene file is scenes/<name>.json
-    std::string object;                       // the object after a good one; empty: `text` is the whole file
-    std::string where;                        // expected JSON path (or line:column) after "file:"
-    std::string what;                         // expected part of the message
-    std::map<std::string, std::string> files; // further files the case needs
+    const char* name;                          // the scene file is scenes/<name>.json
+    std::string object;                        // the object after a good one; empty: `text` is the whole file
+    std::string where;                         // expected JSON path (or line:column) after "file:"
+    std::string what;                          // expected part of the message
+    std::map<std::string, std::string> files;  // further files the case needs
     std::string text = {};
 };
 
@@ -388,8 +390,8 @@ TEST_F(ContentTest, BadFilesNameFileAndPathAndLeaveNothingBehind) {
     const std::vector<BadCase> cases = {
         {"UnknownType", R"({"name": "B", "components": [{"type": "Nope"}]})", "/objects/1/components/0/type",
          "unknown component type \"Nope\""},
-        {"UnknownField", R"({"name": "B", "components": [{"type": "Probe", "cuont": 1}]})", "/objects/1/components/0/cuont",
-         "unknown field \"cuont\""},
+        {"UnknownField", R"({"name": "B", "components": [{"type": "Probe", "cuont": 1}]})",
+         "/objects/1/components/0/cuont", "unknown field \"cuont\""},
         {"UnknownObjectKey", R"({"name": "B", "colour": "red"})", "/objects/1/colour", "unknown key \"colour\""},
         {"WrongValueType", R"({"name": "B", "components": [{"type": "Probe", "count": "many"}]})",
          "/objects/1/components/0/count", "expected an integer, found a string"},
@@ -403,27 +405,36 @@ TEST_F(ContentTest, BadFilesNameFileAndPathAndLeaveNothingBehind) {
          "/objects/1/components/0/onFire/1/target", "no object or component has the id \"ghost\""},
         {"NoSuchComponent", R"({"name": "B", "components": [{"type": "Probe", "target": "B"}]})",
          "/objects/1/components/0/target", "no component of the field's type"},
-        {"BadEnum", R"({"name": "B", "components": [{"type": "Probe", "mode": "Sleep"}]})", "/objects/1/components/0/mode",
-         "unknown enumerator \"Sleep\" (expected one of: Idle, Patrol, Attack)"},
-        {"BadBindingOp", R"({"name": "B", "components": [{"type": "Probe", "onFire": [{"target": "A", "component": "Target", "op": "Explode"}]}]})",
+        {"BadEnum", R"({"name": "B", "components": [{"type": "Probe", "mode": "Sleep"}]})",
+         "/objects/1/components/0/mode", "unknown enumerator \"Sleep\" (expected one of: Idle, Patrol, Attack)"},
+        {"BadBindingOp",
+         R"({"name": "B", "components": [{"type": "Probe", "onFire": [{"target": "A", "component": "Target", "op": "Explode"}]}]})",
          "/objects/1/components/0/onFire/0/op", "Target has no operation \"Explode\""},
-        {"BadPrefabPath", R"({"prefab": "prefabs/Missing.json"})", "/objects/1/prefab", "prefabs/Missing.json: no such file"},
+        {"BadPrefabPath", R"({"prefab": "prefabs/Missing.json"})", "/objects/1/prefab",
+         "prefabs/Missing.json: no such file"},
         {"BadPrefabField", R"({"name": "B", "components": [{"type": "Probe", "spawn": "../Barrel.json"}]})",
          "/objects/1/components/0/spawn", "leaves the content folder"},
-        {"BrokenPrefab", R"({"prefab": "prefabs/Broken.json"})", "/objects/1/prefab",
+        {"BrokenPrefab",
+         R"({"prefab": "prefabs/Broken.json"})",
+         "/objects/1/prefab",
          "prefabs/Broken.json:/object/components/0/count: expected an integer",
          {{"prefabs/Broken.json", R"({"object": {"name": "X", "components": [{"type": "Probe", "count": true}]}})"}}},
-        {"PrefabCycle", R"({"prefab": "prefabs/Loop.json"})", "/objects/1/prefab", "cycle",
+        {"PrefabCycle",
+         R"({"prefab": "prefabs/Loop.json"})",
+         "/objects/1/prefab",
+         "cycle",
          {{"prefabs/Loop.json", R"({"object": {"name": "L", "children": [{"prefab": "prefabs/Loop.json"}]}})"}}},
-        {"OverrideMissingChild", R"({"prefab": "prefabs/Turret.json", "overrides": [{"path": "Nope", "component": "Probe", "field": "count", "value": 1}]})",
+        {"OverrideMissingChild",
+         R"({"prefab": "prefabs/Turret.json", "overrides": [{"path": "Nope", "component": "Probe", "field": "count", "value": 1}]})",
          "/objects/1/overrides/0/path", "has no child \"Nope\""},
-        {"OverrideUnknownField", R"({"prefab": "prefabs/Turret.json", "overrides": [{"path": "Sight", "component": "Probe", "field": "cuont", "value": 1}]})",
+        {"OverrideUnknownField",
+         R"({"prefab": "prefabs/Turret.json", "overrides": [{"path": "Sight", "component": "Probe", "field": "cuont", "value": 1}]})",
          "/objects/1/overrides/0/field", "unknown field \"cuont\""},
         {"DuplicateId", R"({"name": "B", "id": "a", "components": [{"type": "Target", "id": "a"}]})",
          "/objects/1/components/0/id", "id \"a\" is already used at /objects/1/id"},
         {"UnknownLayer", R"({"name": "B", "layer": "Water"})", "/objects/1/layer", "unknown layer \"Water\""},
-        {"TransformAsComponent", R"({"name": "B", "components": [{"type": "Transform"}]})", "/objects/1/components/0/type",
-         "\"transform\" key"},
+        {"TransformAsComponent", R"({"name": "B", "components": [{"type": "Transform"}]})",
+         "/objects/1/components/0/type", "\"transform\" key"},
         {"DuplicateKey", R"({"name": "B", "components": [{"type": "Probe", "count": 1, "count": 2}]})",
          "/objects/1/components/0/count", "appears twice"},
         {"MalformedJson", "", "3:18", "malformed JSON", {}, "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}\n"},
@@ -432,16 +443,17 @@ TEST_F(ContentTest, BadFilesNameFileAndPathAndLeaveNothingBehind) {
     };
     InstallContentLoader(*engine_);
     TempContent temp;
-    for (auto& file : {"prefabs/Turret.json", "prefabs/Barrel.json"})
-        temp.Write(file, LoadContentJson(file).dump());
+    for (auto& file : {"prefabs/Turret.json", "prefabs/Barrel.json"}) temp.Write(file, LoadContentJson(file).dump());
     SetContentRoot(temp.root());
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string file = std::string("scenes/") + c.name + ".json";
         for (auto& [path, text] : c.files) temp.Write(path, text);
-        temp.Write(file, c.object.empty() ? c.text
-                                          : R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Target"}]}, )" +
-                                                c.object + "]}");
+        temp.Write(file,
+                   c.object.empty()
+                       ? c.text
+                       : R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Target"}]}, )" +
+                             c.object + "]}");
         Scene& scene = *engine_->activeScene();
         scene.path = file;
         try {
@@ -461,7 +473,8 @@ TEST_F(ContentTest, BadFilesNameFileAndPathAndLeaveNothingBehind) {
 TEST_F(ContentTest, FailedSceneLoadReportsTheErrorAndLeavesTheSceneEmpty) {
     TempContent temp;
     temp.Write("scenes/build.json", R"({"scenes": [{"name": "Bad", "path": "scenes/Bad.json"}]})");
-    temp.Write("scenes/Bad.json", R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}, {"name": "B", "tag": 3}]})");
+    temp.Write("scenes/Bad.json",
+               R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}, {"name": "B", "tag": 3}]})");
     SetContentRoot(temp.root());
     InstallContentLoader(*engine_);
     EXPECT_FALSE(engine_->LoadSceneNow("Bad"));
@@ -487,9 +500,11 @@ TEST_F(ContentTest, BuildListAndLayerFilesAreCheckedToo) {
     const Case cases[] = {
         {"scenes/build.json", R"({"scenes": [{"name": "Gone", "path": "scenes/Gone.json"}]})",
          "scenes/build.json:/scenes/0/path: no such file \"scenes/Gone.json\""},
-        {"scenes/build.json", R"({"scenes": [{"name": "A", "path": "scenes/A.json"}, {"name": "A", "path": "scenes/A.json"}]})",
+        {"scenes/build.json",
+         R"({"scenes": [{"name": "A", "path": "scenes/A.json"}, {"name": "A", "path": "scenes/A.json"}]})",
          "scenes/build.json:/scenes/1/name: scene \"A\" is already listed at /scenes/0"},
-        {"config/layers.json", R"({"layers": {"40": "Far"}})", "config/layers.json:/layers/40: \"40\" is not a layer number 0..31"},
+        {"config/layers.json", R"({"layers": {"40": "Far"}})",
+         "config/layers.json:/layers/40: \"40\" is not a layer number 0..31"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -527,7 +542,8 @@ TEST_F(ContentTest, CheckAllContentReportsEachBadFileAndRunsNothing) {
     const std::vector<std::string> errors = CheckAllContent();
     ASSERT_EQ(errors.size(), 3u) << ::testing::PrintToString(errors);
     EXPECT_EQ(errors[0].rfind("scenes/BadScene.json:/objects/0/components/0/cuont: unknown field", 0), 0u) << errors[0];
-    EXPECT_EQ(errors[1].rfind("prefabs/BadCrate.json:/object/components/0/type: unknown component type", 0), 0u) << errors[1];
+    EXPECT_EQ(errors[1].rfind("prefabs/BadCrate.json:/object/components/0/type: unknown component type", 0), 0u)
+        << errors[1];
     EXPECT_EQ(errors[2].rfind("prefabs/nested/BadRef.json:/object/components/0/other: reference", 0), 0u) << errors[2];
     EXPECT_TRUE(engine_->AllObjects().empty());
     EXPECT_EQ(Probe::awakeCount, 0);

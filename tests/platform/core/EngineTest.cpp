@@ -36,7 +36,12 @@ TEST_F(EngineTest, ActivationCallbacksFollowActiveAndEnabled) {
     const Step parentOn = [](Rig& r) { r.parent->SetActive(true); };
     const Step disable = [](Rig& r) { r.probe->SetEnabled(false); };
     const Step enable = [](Rig& r) { r.probe->SetEnabled(true); };
-    auto both = [](Step a, Step b) { return Step([a, b](Rig& r) { a(r); b(r); }); };
+    auto both = [](Step a, Step b) {
+        return Step([a, b](Rig& r) {
+            a(r);
+            b(r);
+        });
+    };
     struct Case {
         const char* name;
         std::vector<Step> steps;
@@ -50,15 +55,20 @@ TEST_F(EngineTest, ActivationCallbacksFollowActiveAndEnabled) {
         {"SetActive off and on", {add, childOff, childOn}, {awake, "C:OnDisable", "C:OnEnable"}},
         {"parent deactivated and reactivated", {add, parentOff, parentOn}, {awake, "C:OnDisable", "C:OnEnable"}},
         {"SetEnabled off and on", {add, disable, enable}, {awake, "C:OnDisable", "C:OnEnable"}},
-        {"enabled while inactive waits for activation", {add, disable, childOff, enable, childOn},
+        {"enabled while inactive waits for activation",
+         {add, disable, childOff, enable, childOn},
          {awake, "C:OnDisable", "", "", "C:OnEnable"}},
-        {"a disabled behaviour stays quiet through activation", {both(add, disable), childOff, childOn},
+        {"a disabled behaviour stays quiet through activation",
+         {both(add, disable), childOff, childOn},
          {awake + " C:OnDisable", "", ""}},
-        {"disabled before its first activation: Awake only", {both(childOff, add), disable, childOn},
+        {"disabled before its first activation: Awake only",
+         {both(childOff, add), disable, childOn},
          {"", "", "C:Awake"}},
-        {"repeated SetActive and SetEnabled are silent", {add, both(childOn, enable), both(parentOn, enable)},
+        {"repeated SetActive and SetEnabled are silent",
+         {add, both(childOn, enable), both(parentOn, enable)},
          {awake, "", ""}},
-        {"moved under an inactive parent", {add, [](Rig& r) { r.child->transform()->SetParent(r.other->transform()); }},
+        {"moved under an inactive parent",
+         {add, [](Rig& r) { r.child->transform()->SetParent(r.other->transform()); }},
          {awake, "C:OnDisable"}},
         {"Awake that deactivates its own object gets no OnEnable",
          {both(childOff, add), [](Rig& r) { r.probe->onAwake = [](Probe& p) { p.gameObject()->SetActive(false); }; },
@@ -195,8 +205,8 @@ TEST_F(EngineTest, SubsystemStepsRunInTheFramesOrderWhateverTheOrderOfAddition) 
     Time::SetFixedDeltaTime(0.01f);  // one physics step in a frame of 1/60 s
     RunFrames(1, 60);
     std::vector<std::string> expected;
-    for (const char* step : {"SampleInput", "FixedStep", "AfterFixedStep", "Navigate", "Animate", "SimulateEffects",
-                             "Render"})
+    for (const char* step :
+         {"SampleInput", "FixedStep", "AfterFixedStep", "Navigate", "Animate", "SimulateEffects", "Render"})
         for (const char* name : {"drawing", "animation", "navigation"})
             expected.push_back(std::string(name) + "." + step);
     EXPECT_EQ(steps, expected);
@@ -275,8 +285,10 @@ TEST_F(EngineTest, DestroyDuringAnotherBehavioursUpdate) {
         TakeTrace();
         b->onUpdate = [aRef, immediate = c.immediate](Probe&) {
             if (!aRef.Alive()) return;
-            if (immediate) DestroyImmediate(aRef->gameObject());
-            else Destroy(aRef->gameObject());
+            if (immediate)
+                DestroyImmediate(aRef->gameObject());
+            else
+                Destroy(aRef->gameObject());
         };
         RunFrames(1);
         EXPECT_EQ(TakeTrace(), c.frame);
@@ -381,7 +393,7 @@ TEST_F(EngineTest, SendMessageReachesEveryComponentWithTheOperation) {
         const char* op;
         Arg arg;
         bool requireReceiver;
-        float damageEach;  // added to both probes
+        float damageEach;   // added to both probes
         const char* error;  // expected error text, or empty
     };
     const Case cases[] = {
@@ -429,8 +441,10 @@ TEST_F(EngineTest, AReceiverMayDestroyTheObject) {
         Probe* second = go->AddComponent<Probe>();
         Ref<Probe> secondRef(second);
         destroyer->onPing = [immediate = c.immediate](Probe& self) {
-            if (immediate) DestroyImmediate(self.gameObject());
-            else Destroy(self.gameObject());
+            if (immediate)
+                DestroyImmediate(self.gameObject());
+            else
+                Destroy(self.gameObject());
         };
         Ref<GameObject> ref(go);
         go->SendMessage("Ping");
@@ -511,11 +525,14 @@ TEST_F(EngineTest, FindingByNamePathTagTypeAndHierarchy) {
         {"FindObjectOfType active only", [&] { return objectOf(FindObjectOfType<Inert>()); }, nullptr},
         {"FindObjectOfType with inactive", [&] { return objectOf(FindObjectOfType<Inert>(true)); }, deep},
         {"GetComponentInChildren", [&] { return objectOf(root->GetComponentInChildren<Probe>()); }, b},
-        {"GetComponentInChildren skips inactive", [&] { return objectOf(hidden->GetComponentInChildren<Probe>()); }, nullptr},
-        {"GetComponentInChildren with inactive", [&] { return objectOf(hidden->GetComponentInChildren<Probe>(true)); }, deep},
+        {"GetComponentInChildren skips inactive", [&] { return objectOf(hidden->GetComponentInChildren<Probe>()); },
+         nullptr},
+        {"GetComponentInChildren with inactive", [&] { return objectOf(hidden->GetComponentInChildren<Probe>(true)); },
+         deep},
         {"GetComponentInParent", [&] { return objectOf(hand->GetComponentInParent<Probe>()); }, b},
         {"GetComponentInParent starts at itself", [&] { return objectOf(b->GetComponentInParent<Probe>()); }, b},
-        {"GetComponentInParent finds nothing above", [&] { return objectOf(a->GetComponentInParent<Probe>()); }, nullptr},
+        {"GetComponentInParent finds nothing above", [&] { return objectOf(a->GetComponentInParent<Probe>()); },
+         nullptr},
     };
     for (const Case& c : cases) EXPECT_EQ(c.run(), c.expected) << c.query;
 
@@ -560,7 +577,8 @@ TEST_F(EngineTest, RequireComponentReturnsItOrNamesTheObjectAndWhatIsMissing) {
 class SceneTest : public CoreFixture {
 protected:
     SceneTest() {
-        engine.SetBuildList({{"Menu", "scenes/Menu.json"}, {"Level", "scenes/Level.json"}, {"Arena", "scenes/Arena.json"}});
+        engine.SetBuildList(
+            {{"Menu", "scenes/Menu.json"}, {"Level", "scenes/Level.json"}, {"Arena", "scenes/Arena.json"}});
         engine.sceneBuilder = [this](Scene& scene) {
             engine.CreateObject(scene.name + "Root")->AddComponent<Probe>()->traceFrames = false;
         };
@@ -581,7 +599,8 @@ TEST_F(SceneTest, LoadSceneReplacesTheActiveSceneAtFrameEnd) {
     EXPECT_TRUE(engine.LoadScene("Level"));
     EXPECT_EQ(engine.activeScene()->name, "Menu") << "the load waits for the end of the frame";
     RunFrames(1);
-    EXPECT_EQ(TakeTrace(), "MenuRoot:OnDisable MenuRoot:OnDestroy unloaded:Menu LevelRoot:Awake LevelRoot:OnEnable loaded:Level");
+    EXPECT_EQ(TakeTrace(),
+              "MenuRoot:OnDisable MenuRoot:OnDestroy unloaded:Menu LevelRoot:Awake LevelRoot:OnEnable loaded:Level");
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Level");
     EXPECT_EQ(engine.activeScene()->buildIndex, 1);
     EXPECT_EQ(Find("MenuRoot"), nullptr);
@@ -591,7 +610,9 @@ TEST_F(SceneTest, LoadSceneReplacesTheActiveSceneAtFrameEnd) {
 
     EXPECT_TRUE(engine.LoadScene(2));
     RunFrames(1);
-    EXPECT_EQ(TakeTrace(), "LevelRoot:Start LevelRoot:OnDisable LevelRoot:OnDestroy unloaded:Level ArenaRoot:Awake ArenaRoot:OnEnable loaded:Arena");
+    EXPECT_EQ(TakeTrace(),
+              "LevelRoot:Start LevelRoot:OnDisable LevelRoot:OnDestroy unloaded:Level ArenaRoot:Awake "
+              "ArenaRoot:OnEnable loaded:Arena");
     EXPECT_EQ(engine.activeScene()->name, "Arena");
     EXPECT_EQ(engine.activeScene()->buildIndex, 2);
     EXPECT_EQ(kept->starts, 1);

@@ -80,10 +80,18 @@ protected:
     }
     static void AddRandomPart(Random& rng, GameObject* go) {
         switch (rng.Range(0, 4)) {
-            case 0: go->AddComponent<Part>(); break;
-            case 1: go->AddComponent<Wheel>(); break;
-            case 2: go->AddComponent<Lamp>(); break;
-            default: go->AddComponent<Beacon>(); break;
+            case 0:
+                go->AddComponent<Part>();
+                break;
+            case 1:
+                go->AddComponent<Wheel>();
+                break;
+            case 2:
+                go->AddComponent<Lamp>();
+                break;
+            default:
+                go->AddComponent<Beacon>();
+                break;
         }
     }
     static GameObject* Pick(Random& rng, const std::vector<Ref<GameObject>>& objects) {
@@ -96,15 +104,27 @@ protected:
         GameObject* go = Pick(rng, objects);
         GameObject* other = Pick(rng, objects);
         switch (rng.Range(0, 10)) {
-            case 0: AddRandomObject(rng, objects); return "created";
-            case 1: if (go) go->SetActive(!go->activeSelf()); return "active flag flipped";
-            case 2: if (go) Destroy(go); return "destroyed at frame end";
-            case 3: if (go) DestroyImmediate(go); return "destroyed now";
+            case 0:
+                AddRandomObject(rng, objects);
+                return "created";
+            case 1:
+                if (go) go->SetActive(!go->activeSelf());
+                return "active flag flipped";
+            case 2:
+                if (go) Destroy(go);
+                return "destroyed at frame end";
+            case 3:
+                if (go) DestroyImmediate(go);
+                return "destroyed now";
             case 4:
                 if (go) go->transform()->SetParent(other && rng.Range(0, 4) > 0 ? other->transform() : nullptr);
                 return "re-parented";
-            case 5: if (go) go->transform()->SetSiblingIndex(rng.Range(0, 4)); return "sibling order changed";
-            case 6: if (go) AddRandomPart(rng, go); return "component added";
+            case 5:
+                if (go) go->transform()->SetSiblingIndex(rng.Range(0, 4));
+                return "sibling order changed";
+            case 6:
+                if (go) AddRandomPart(rng, go);
+                return "component added";
             case 7:
                 if (go && go->components().size() > 1) DestroyImmediate(go->components().back().get());
                 return "component destroyed";
@@ -228,7 +248,8 @@ TEST_F(KeptListsTest, SiblingIndexFollowsEveryChange) {
     kids[1]->transform()->SetParent(nullptr);
     DestroyImmediate(kids[0]);
     auto expectIndices = [](const std::vector<GameObject*>& list) {
-        for (size_t i = 0; i < list.size(); ++i) EXPECT_EQ(list[i]->transform()->GetSiblingIndex(), static_cast<int>(i)) << list[i]->name;
+        for (size_t i = 0; i < list.size(); ++i)
+            EXPECT_EQ(list[i]->transform()->GetSiblingIndex(), static_cast<int>(i)) << list[i]->name;
     };
     std::vector<GameObject*> children;
     for (Transform* t : parent->transform()->children()) children.push_back(t->gameObject());

@@ -10,7 +10,9 @@
 namespace mm {
 
 // Readable failure messages for our types.
-static void PrintTo(const Vector3& v, std::ostream* os) { *os << "(" << v.x << ", " << v.y << ", " << v.z << ")"; }
+static void PrintTo(const Vector3& v, std::ostream* os) {
+    *os << "(" << v.x << ", " << v.y << ", " << v.z << ")";
+}
 static void PrintTo(const Quaternion& q, std::ostream* os) {
     *os << "(" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ")";
 }
@@ -28,18 +30,21 @@ namespace {
     for (Vector3 axis : {Vector3::right(), Vector3::up(), Vector3::forward()}) {
         if ((actual * axis - expected * axis).magnitude() > tolerance)
             return ::testing::AssertionFailure() << "got " << ::testing::PrintToString(actual) << " (euler "
-                                                 << ::testing::PrintToString(actual.eulerAngles())
-                                                 << "), expected " << ::testing::PrintToString(expected)
-                                                 << " (euler " << ::testing::PrintToString(expected.eulerAngles())
-                                                 << ")";
+                                                 << ::testing::PrintToString(actual.eulerAngles()) << "), expected "
+                                                 << ::testing::PrintToString(expected) << " (euler "
+                                                 << ::testing::PrintToString(expected.eulerAngles()) << ")";
     }
     return ::testing::AssertionSuccess();
 }
 
-float Wrap360(float deg) { return Mathf::Repeat(deg, 360.0f); }
+float Wrap360(float deg) {
+    return Mathf::Repeat(deg, 360.0f);
+}
 
 // Difference of two angles on the circle, so 359.9999 and 0 count as equal.
-float AngleGap(float a, float b) { return Mathf::Abs(Mathf::DeltaAngle(a, b)); }
+float AngleGap(float a, float b) {
+    return Mathf::Abs(Mathf::DeltaAngle(a, b));
+}
 
 // ---- Vectors -------------------------------------------------------------------------------------
 
@@ -232,14 +237,10 @@ TEST(QuaternionTest, EulerAppliesZThenXThenY) {
     // Worked by hand: pitch +90 turns forward to down, yaw +90 turns forward to right, roll +90 turns
     // right to up. The two-axis rows give different answers under any other order.
     const Case cases[] = {
-        {{0, 90, 0}, Vector3::forward(), Vector3::right()},
-        {{90, 0, 0}, Vector3::forward(), Vector3::down()},
-        {{0, 0, 90}, Vector3::right(), Vector3::up()},
-        {{90, 90, 0}, Vector3::forward(), Vector3::down()},
-        {{90, 90, 0}, Vector3::up(), Vector3::right()},
-        {{0, 90, 90}, Vector3::right(), Vector3::up()},
-        {{90, 0, 90}, Vector3::right(), Vector3::forward()},
-        {{-90, 0, 0}, Vector3::forward(), Vector3::up()},
+        {{0, 90, 0}, Vector3::forward(), Vector3::right()},  {{90, 0, 0}, Vector3::forward(), Vector3::down()},
+        {{0, 0, 90}, Vector3::right(), Vector3::up()},       {{90, 90, 0}, Vector3::forward(), Vector3::down()},
+        {{90, 90, 0}, Vector3::up(), Vector3::right()},      {{0, 90, 90}, Vector3::right(), Vector3::up()},
+        {{90, 0, 90}, Vector3::right(), Vector3::forward()}, {{-90, 0, 0}, Vector3::forward(), Vector3::up()},
     };
     for (const Case& c : cases) {
         Quaternion q = Quaternion::Euler(c.euler);
@@ -287,9 +288,9 @@ TEST(QuaternionTest, EulerAnglesRebuildTheRotation) {
 }
 
 TEST(QuaternionTest, LookRotationFacesTheDirection) {
-    const Vector3 directions[] = {Vector3::forward(), Vector3::back(),    Vector3::right(), Vector3::left(),
-                                  Vector3::up(),      Vector3::down(),    {1, 1, 1},        {0.3f, -0.9f, 0.1f},
-                                  {1e-4f, 1, 0},      {0, -1, 1e-4f},     {-5, 0, -5}};
+    const Vector3 directions[] = {Vector3::forward(), Vector3::back(), Vector3::right(), Vector3::left(),
+                                  Vector3::up(),      Vector3::down(), {1, 1, 1},        {0.3f, -0.9f, 0.1f},
+                                  {1e-4f, 1, 0},      {0, -1, 1e-4f},  {-5, 0, -5}};
     for (Vector3 dir : directions) {
         SCOPED_TRACE(::testing::PrintToString(dir));
         Quaternion q = Quaternion::LookRotation(dir);

@@ -56,8 +56,12 @@ TEST(RandomTest, IntRangeNeverReturnsMax) {
         int min, max;
         bool expectEvery;  // small ranges: every value must show up
     };
-    const Case cases[] = {{0, 10, true}, {-5, 5, true}, {3, 4, true}, {-1000000, 1000000, false},
-                          {INT_MIN, INT_MAX, false}, {INT_MAX - 2, INT_MAX, true}};
+    const Case cases[] = {{0, 10, true},
+                          {-5, 5, true},
+                          {3, 4, true},
+                          {-1000000, 1000000, false},
+                          {INT_MIN, INT_MAX, false},
+                          {INT_MAX - 2, INT_MAX, true}};
     Random random(7);
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "[" << c.min << ", " << c.max << ")");

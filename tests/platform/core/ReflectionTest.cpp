@@ -10,12 +10,15 @@ enum class Mood { Calm = 0, Angry = 5 };
 
 class Fighter : public Behaviour {
 public:
-    int hp = 10;               ///< content "hp"
-    std::string title = "?";   ///< content "title"
+    int hp = 10;              ///< content "hp"
+    std::string title = "?";  ///< content "title"
     void Hit(int amount) { hp -= amount; }
     void Reset() { hp = 10; }
     static void Describe(TypeInfo<Fighter>& t) {
-        t.Field("hp", &Fighter::hp).Field("title", &Fighter::title).Op("Hit", &Fighter::Hit).Op("Reset", &Fighter::Reset);
+        t.Field("hp", &Fighter::hp)
+            .Field("title", &Fighter::title)
+            .Op("Hit", &Fighter::Hit)
+            .Op("Reset", &Fighter::Reset);
     }
 };
 
@@ -55,7 +58,9 @@ public:
 struct Director {
     int points = 0;
     void AddPoints(int n) { points += n; }
-    static void Describe(TypeInfo<Director>& t) { t.Field("points", &Director::points).Op("AddPoints", &Director::AddPoints); }
+    static void Describe(TypeInfo<Director>& t) {
+        t.Field("points", &Director::points).Op("AddPoints", &Director::AddPoints);
+    }
 };
 
 class ReflectionTest : public CoreFixture {
@@ -134,7 +139,8 @@ TEST_F(ReflectionTest, FieldsReadAndWriteJsonAndNameTheBadValue) {
             ADD_FAILURE() << "accepted " << c.value.dump();
         } catch (const ContentError& e) {
             const std::string text = e.what();
-            EXPECT_EQ(text.rfind("scenes/Test.json:/objects/0/components/1/" + std::string(c.field) + ": ", 0), 0u) << text;
+            EXPECT_EQ(text.rfind("scenes/Test.json:/objects/0/components/1/" + std::string(c.field) + ": ", 0), 0u)
+                << text;
             EXPECT_NE(text.find(c.what), std::string::npos) << text;
         }
     }
@@ -234,7 +240,7 @@ TEST_F(ReflectionTest, BindingsCallTheBoundOperation) {
         OpBinding binding;
         Arg dynamicArg;
         bool ok;
-        int hp;          // afterwards
+        int hp;  // afterwards
         const char* error;
     };
     const Case cases[] = {

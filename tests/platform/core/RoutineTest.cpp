@@ -45,8 +45,10 @@ Routine CountFrames(int* count, std::shared_ptr<int> token) {
 }
 
 Routine WaitThenMark(float seconds, bool realtime, bool* done) {
-    if (realtime) co_await WaitForSecondsRealtime(seconds);
-    else co_await WaitForSeconds(seconds);
+    if (realtime)
+        co_await WaitForSecondsRealtime(seconds);
+    else
+        co_await WaitForSeconds(seconds);
     *done = true;
 }
 
@@ -105,12 +107,10 @@ TEST_F(RoutineTest, InvokeRepeatingCountsOverTime) {
         int calls;
     };
     const Case cases[] = {
-        {0.0f, 0.5f, 1.0f, 2.1, 5},    // at 0, 0.5, 1, 1.5, 2
-        {1.0f, 0.25f, 1.0f, 1.9, 4},   // at 1, 1.25, 1.5, 1.75
-        {0.5f, 1.0f, 1.0f, 0.4, 0},
-        {0.0f, 0.5f, 2.0f, 1.05, 5},   // two game seconds
-        {0.5f, 0.5f, 0.0f, 3.0, 0},
-        {0.1f, 0.1f, 1.0f, 10.05, 100},
+        {0.0f, 0.5f, 1.0f, 2.1, 5},                                // at 0, 0.5, 1, 1.5, 2
+        {1.0f, 0.25f, 1.0f, 1.9, 4},                               // at 1, 1.25, 1.5, 1.75
+        {0.5f, 1.0f, 1.0f, 0.4, 0},  {0.0f, 0.5f, 2.0f, 1.05, 5},  // two game seconds
+        {0.5f, 0.5f, 0.0f, 3.0, 0},  {0.1f, 0.1f, 1.0f, 10.05, 100},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "delay " << c.delay << " rate " << c.rate << " scale " << c.timeScale);
@@ -270,7 +270,11 @@ TEST_F(RoutineTest, RoutinesStopWithTheirOwner) {
         {"behaviour destroyed at frame end", [](Rig& r) { Destroy(r.runner); }, 1},
         {"object destroyed now", [](Rig& r) { DestroyImmediate(r.runner->gameObject()); }, 0},
         {"StopAllCoroutines", [](Rig& r) { r.runner->StopAllCoroutines(); }, 0},
-        {"StopCoroutine", [](Rig& r) { for (RoutineHandle h : r.handles) r.runner->StopCoroutine(h); }, 0},
+        {"StopCoroutine",
+         [](Rig& r) {
+             for (RoutineHandle h : r.handles) r.runner->StopCoroutine(h);
+         },
+         0},
         {"behaviour disabled: routines go on", [](Rig& r) { r.runner->SetEnabled(false); }, 3},
     };
     for (const Case& c : cases) {
@@ -320,8 +324,10 @@ TEST_F(RoutineTest, ARoutineCanStopItself) {
                            std::shared_ptr<int> token) -> Routine {
         (void)token;
         if (!beforeFirstWait) co_await NextFrame();
-        if (all) owner->StopAllCoroutines();
-        else owner->StopCoroutine(*self);
+        if (all)
+            owner->StopAllCoroutines();
+        else
+            owner->StopCoroutine(*self);
         ++*steps;  // the current step runs to its end
         co_await NextFrame();
         ++*steps;

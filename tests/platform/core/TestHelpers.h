@@ -31,15 +31,15 @@ inline std::string TakeTrace() {
 /// A behaviour that records its life cycle. Hooks let a test act from inside a callback.
 class Probe : public Behaviour {
 public:
-    std::string label;         ///< name in the trace; the object's name when empty
-    bool traceFrames = true;   ///< record Update/LateUpdate (off for long runs)
-    bool traceFixed = false;   ///< record FixedUpdate (off: it would clutter most traces)
-    std::string throwIn;       ///< callback that dereferences an empty handle, as a broken script would
+    std::string label;        ///< name in the trace; the object's name when empty
+    bool traceFrames = true;  ///< record Update/LateUpdate (off for long runs)
+    bool traceFixed = false;  ///< record FixedUpdate (off: it would clutter most traces)
+    std::string throwIn;      ///< callback that dereferences an empty handle, as a broken script would
     std::function<void(Probe&)> onAwake, onStart, onUpdate, onPing;  ///< run inside those callbacks
 
     int starts = 0, updates = 0, lateUpdates = 0, fixedUpdates = 0, pings = 0;
-    float damage = 0;                                  ///< sum of Damage arguments
-    std::vector<float> updateDeltas, fixedDeltas;      ///< Time::deltaTime() seen in each call
+    float damage = 0;                              ///< sum of Damage arguments
+    std::vector<float> updateDeltas, fixedDeltas;  ///< Time::deltaTime() seen in each call
 
     void Awake() override { Note("Awake", onAwake); }
     void OnEnable() override { Note("OnEnable"); }
@@ -50,19 +50,25 @@ public:
     void FixedUpdate() override {
         ++fixedUpdates;
         fixedDeltas.push_back(Time::deltaTime());
-        if (traceFixed) Note("FixedUpdate");
-        else Hook("FixedUpdate");
+        if (traceFixed)
+            Note("FixedUpdate");
+        else
+            Hook("FixedUpdate");
     }
     void Update() override {
         ++updates;
         updateDeltas.push_back(Time::deltaTime());
-        if (traceFrames) Note("Update", onUpdate);
-        else Hook("Update", onUpdate);
+        if (traceFrames)
+            Note("Update", onUpdate);
+        else
+            Hook("Update", onUpdate);
     }
     void LateUpdate() override {
         ++lateUpdates;
-        if (traceFrames) Note("LateUpdate");
-        else Hook("LateUpdate");
+        if (traceFrames)
+            Note("LateUpdate");
+        else
+            Hook("LateUpdate");
     }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }

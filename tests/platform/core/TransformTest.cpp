@@ -51,7 +51,8 @@ TEST_F(TransformTest, WorldPoseComposesThroughTheChain) {
     EXPECT_TRUE(Near(child->rotation(), Quaternion::Euler(0, 90, 0) * Quaternion::Euler(90, 0, 0)));
     EXPECT_TRUE(Near(child->lossyScale(), {2, 6, 2}));
     EXPECT_TRUE(Near(child->localToWorldMatrix().MultiplyPoint3x4({0, 0, 0}), child->position()));
-    EXPECT_TRUE(Near(child->localToWorldMatrix().MultiplyPoint3x4({0.5f, -1, 2}), child->TransformPoint({0.5f, -1, 2})));
+    EXPECT_TRUE(
+        Near(child->localToWorldMatrix().MultiplyPoint3x4({0.5f, -1, 2}), child->TransformPoint({0.5f, -1, 2})));
 
     // Setting world values goes through the same chain backwards.
     child->SetPosition({-4, 5, 0.5f});
@@ -99,7 +100,8 @@ TEST_F(TransformTest, SetParentKeepsTheWorldPoseOrTheLocalValues) {
         EXPECT_EQ(parent->GetChild(0), t);
         EXPECT_EQ(t->root(), parent);
         EXPECT_EQ(t->gameObject()->scene(), engine.activeScene());
-        EXPECT_EQ(std::count(engine.activeScene()->roots().begin(), engine.activeScene()->roots().end(), t->gameObject()), 0);
+        EXPECT_EQ(
+            std::count(engine.activeScene()->roots().begin(), engine.activeScene()->roots().end(), t->gameObject()), 0);
         if (worldStays) {
             EXPECT_TRUE(Near(t->position(), worldPos));
             EXPECT_TRUE(Near(t->rotation(), worldRot));
@@ -180,7 +182,10 @@ TEST_F(TransformTest, LookAtPointsForwardAtTheTarget) {
         Vector3 from, target;
     };
     const Case cases[] = {
-        {{1, 0, 1}, {1, 0, 5}}, {{1, 0, 1}, {4, 0, 1}}, {{0, 0, 0}, {0, 0, -3}}, {{2, 1, 0}, {-1, 5, 3}},
+        {{1, 0, 1}, {1, 0, 5}},
+        {{1, 0, 1}, {4, 0, 1}},
+        {{0, 0, 0}, {0, 0, -3}},
+        {{2, 1, 0}, {-1, 5, 3}},
     };
     for (bool underParent : {false, true}) {
         for (const Case& c : cases) {
@@ -206,9 +211,9 @@ TEST_F(TransformTest, RotateInSelfOrWorldSpace) {
         Vector3 forward, up;
     };
     const Case cases[] = {
-        {Space::Self, false, false, {0, -1, 0}, {1, 0, 0}},  {Space::World, false, false, {1, 0, 0}, {0, 0, 1}},
-        {Space::Self, true, false, {0, -1, 0}, {1, 0, 0}},   {Space::World, true, false, {1, 0, 0}, {0, 0, 1}},
-        {Space::Self, false, true, {0, -1, 0}, {1, 0, 0}},   {Space::World, false, true, {1, 0, 0}, {0, 0, 1}},
+        {Space::Self, false, false, {0, -1, 0}, {1, 0, 0}}, {Space::World, false, false, {1, 0, 0}, {0, 0, 1}},
+        {Space::Self, true, false, {0, -1, 0}, {1, 0, 0}},  {Space::World, true, false, {1, 0, 0}, {0, 0, 1}},
+        {Space::Self, false, true, {0, -1, 0}, {1, 0, 0}},  {Space::World, false, true, {1, 0, 0}, {0, 0, 1}},
     };
     Transform* parent = Make("Parent");
     parent->SetLocalEulerAngles({0, 90, 0});
@@ -218,8 +223,10 @@ TEST_F(TransformTest, RotateInSelfOrWorldSpace) {
         Transform* t = Make("Spinner", c.underParent ? parent : nullptr);
         if (!c.underParent) t->SetLocalEulerAngles({0, 90, 0});
         ASSERT_TRUE(Near(t->forward(), {1, 0, 0}));
-        if (c.axisAngle) t->Rotate(Vector3::right(), 90, c.space);
-        else t->Rotate(Vector3{90, 0, 0}, c.space);
+        if (c.axisAngle)
+            t->Rotate(Vector3::right(), 90, c.space);
+        else
+            t->Rotate(Vector3{90, 0, 0}, c.space);
         EXPECT_TRUE(Near(t->forward(), c.forward));
         EXPECT_TRUE(Near(t->up(), c.up));
         engine.DestroyImmediate(t->gameObject());
@@ -257,11 +264,11 @@ TEST_F(TransformTest, EulerAnglesApplyZThenXThenYInDegrees) {
         Vector3 forward, up;
     };
     const Case cases[] = {
-        {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},  // positive pitch looks down
-        {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},   // positive yaw turns right
-        {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},  // positive roll tips up to the left
-        {{90, 90, 0}, {0, -1, 0}, {1, 0, 0}}, // pitch first, then yaw about the world's up
-        {{0, 90, 90}, {1, 0, 0}, {0, 0, 1}},  // roll first, then yaw
+        {{90, 0, 0}, {0, -1, 0}, {0, 0, 1}},   // positive pitch looks down
+        {{0, 90, 0}, {1, 0, 0}, {0, 1, 0}},    // positive yaw turns right
+        {{0, 0, 90}, {0, 0, 1}, {-1, 0, 0}},   // positive roll tips up to the left
+        {{90, 90, 0}, {0, -1, 0}, {1, 0, 0}},  // pitch first, then yaw about the world's up
+        {{0, 90, 90}, {1, 0, 0}, {0, 0, 1}},   // roll first, then yaw
     };
     Transform* t = Make("Gimbal");
     for (const Case& c : cases) {
@@ -273,7 +280,8 @@ TEST_F(TransformTest, EulerAnglesApplyZThenXThenYInDegrees) {
 
     const Vector3 e{30, 45, 60};
     t->SetLocalEulerAngles(e);
-    EXPECT_TRUE(Near(t->localRotation(), Quaternion::AngleAxis(45, Vector3::up()) * Quaternion::AngleAxis(30, Vector3::right()) *
+    EXPECT_TRUE(Near(t->localRotation(), Quaternion::AngleAxis(45, Vector3::up()) *
+                                             Quaternion::AngleAxis(30, Vector3::right()) *
                                              Quaternion::AngleAxis(60, Vector3::forward())));
     EXPECT_TRUE(Near(t->localEulerAngles(), e, 1e-3f));
 

@@ -64,7 +64,8 @@ TEST_F(AgentTest, ReachesDestinationAroundABlockingWall) {
         EXPECT_TRUE(a->isOnNavMesh());
         ASSERT_TRUE(a->SetDestination(target));
         const Walk w = WalkTo(a, target, 30, 0.5f, 0.5f, 8);
-        EXPECT_TRUE(w.arrived) << "ended at x=" << a->transform()->position().x << " z=" << a->transform()->position().z;
+        EXPECT_TRUE(w.arrived) << "ended at x=" << a->transform()->position().x
+                               << " z=" << a->transform()->position().z;
         if (c.detour) {
             EXPECT_FALSE(w.crossedWall);
             EXPECT_GT(w.maxAbsZ, 8.0f);

@@ -126,16 +126,16 @@ TEST(NavigationConfigTest, BadValuesNameTheFileAndKey) {
             EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << e.what();
         }
     }
-    const NavigationConfig ok = NavigationConfig::FromJson(Json::parse(R"({"agentRadius": 0.7, "agentHeight": 1.8})"), "x");
+    const NavigationConfig ok =
+        NavigationConfig::FromJson(Json::parse(R"({"agentRadius": 0.7, "agentHeight": 1.8})"), "x");
     EXPECT_FLOAT_EQ(ok.agentRadius, 0.7f);
     EXPECT_FLOAT_EQ(ok.agentHeight, 1.8f);
     EXPECT_FLOAT_EQ(ok.agentClimb, NavigationConfig{}.agentClimb);
 }
 
 TEST(NavigationConfigTest, TheShippedFileReads) {
-    const NavigationConfig c =
-        NavigationConfig::LoadFile(std::filesystem::path(MM_TEST_FIXTURES) / "../../content/config/navigation.json",
-                                   "config/navigation.json");
+    const NavigationConfig c = NavigationConfig::LoadFile(
+        std::filesystem::path(MM_TEST_FIXTURES) / "../../content/config/navigation.json", "config/navigation.json");
     EXPECT_GT(c.agentHeight, 0);
 }
 

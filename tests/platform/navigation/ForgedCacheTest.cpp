@@ -228,7 +228,8 @@ TEST_F(ForgedCacheTest, RandomChangesToRealTilesAreRefusedOrSafe) {
         std::string& blob = blobs[random() % blobs.size()];
         // A third of the changes go to the header, where the counts and places are.
         const size_t span = attempt % 3 == 0 ? std::min<size_t>(blob.size(), 100) : blob.size();
-        for (int n = 1 + static_cast<int>(random() % 6); n > 0; --n) blob[random() % span] = static_cast<char>(random());
+        for (int n = 1 + static_cast<int>(random() % 6); n > 0; --n)
+            blob[random() % span] = static_cast<char>(random());
         const NavMeshBuildReport r = Enter(forged);
         ASSERT_TRUE(r.built);
         if (r.fromCache) {

@@ -44,10 +44,10 @@ TEST(TweenEase, CurvesStartAtZeroEndAtOneAndBendTheRightWay) {
         float atQuarter;
         float atHalf;
     };
-    const Case cases[] = {{TweenEase::Linear, 0.25f, 0.5f},       {TweenEase::InQuad, 0.0625f, 0.25f},
-                          {TweenEase::OutQuad, 0.4375f, 0.75f},   {TweenEase::InOutQuad, 0.125f, 0.5f},
+    const Case cases[] = {{TweenEase::Linear, 0.25f, 0.5f},        {TweenEase::InQuad, 0.0625f, 0.25f},
+                          {TweenEase::OutQuad, 0.4375f, 0.75f},    {TweenEase::InOutQuad, 0.125f, 0.5f},
                           {TweenEase::InCubic, 0.015625f, 0.125f}, {TweenEase::OutCubic, 0.578125f, 0.875f},
-                          {TweenEase::InOutCubic, 0.0625f, 0.5f}, {TweenEase::InOutSine, 0.146447f, 0.5f}};
+                          {TweenEase::InOutCubic, 0.0625f, 0.5f},  {TweenEase::InOutSine, 0.146447f, 0.5f}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.ease));
         EXPECT_FLOAT_EQ(EaseValue(c.ease, 0), 0);

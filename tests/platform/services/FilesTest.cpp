@@ -123,9 +123,9 @@ TEST(Files, PathJoin) {
         const char* b;
         const char* joined;
     };
-    for (const Case& c : {Case{"data", "save.json", "data/save.json"}, Case{"data/", "save.json", "data/save.json"},
-                          Case{"", "save.json", "save.json"}, Case{"data", "/abs/x", "/abs/x"},
-                          Case{"a/b", "c/d", "a/b/c/d"}}) {
+    for (const Case& c :
+         {Case{"data", "save.json", "data/save.json"}, Case{"data/", "save.json", "data/save.json"},
+          Case{"", "save.json", "save.json"}, Case{"data", "/abs/x", "/abs/x"}, Case{"a/b", "c/d", "a/b/c/d"}}) {
         EXPECT_EQ(PathJoin(c.a, c.b), c.joined) << c.a << " + " << c.b;
     }
 }

@@ -46,9 +46,15 @@ TEST(PlayerSettings, DamagedValuesFallBackToTheirDefaultsWithAWarning) {
         const char* range;
     };
     const Case cases[] = {
-        {"MusicVolume", 101, "0 to 100"},   {"EffectsVolume", -1, "0 to 100"}, {"FullScreen", 2, "0 or 1"},
-        {"WindowWidth", 100, "640 to 7680"}, {"WindowHeight", 99999, "360 to 4320"}, {"Shadows", -3, "0 or 1"},
-        {"Multisampling", 3, "0, 2, 4 or 8"}, {"RenderScale", 49, "50 to 100"}, {"CameraSensitivity", 0, "10 to 300"},
+        {"MusicVolume", 101, "0 to 100"},
+        {"EffectsVolume", -1, "0 to 100"},
+        {"FullScreen", 2, "0 or 1"},
+        {"WindowWidth", 100, "640 to 7680"},
+        {"WindowHeight", 99999, "360 to 4320"},
+        {"Shadows", -3, "0 or 1"},
+        {"Multisampling", 3, "0, 2, 4 or 8"},
+        {"RenderScale", 49, "50 to 100"},
+        {"CameraSensitivity", 0, "10 to 300"},
         {"InvertLook", 7, "0 or 1"},
     };
     for (const Case& c : cases) {
@@ -61,8 +67,9 @@ TEST(PlayerSettings, DamagedValuesFallBackToTheirDefaultsWithAWarning) {
         PlayerSettings expected;
         if (std::string_view(c.key) != "MusicVolume") expected.musicVolume = 30;
         EXPECT_EQ(read, expected) << c.key;
-        EXPECT_TRUE(log.Contains(LogLevel::Warning, std::string("\"") + c.key + "\" is " + std::to_string(c.value) +
-                                                        ", not " + c.range)) << c.key;
+        EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                                 std::string("\"") + c.key + "\" is " + std::to_string(c.value) + ", not " + c.range))
+            << c.key;
         EXPECT_TRUE(log.Contains(LogLevel::Warning, (tmp / "settings.json").string())) << c.key;
         // The next write of the settings mends the file.
         read.Write(store);

@@ -40,18 +40,22 @@ TEST_F(ResourcesTest, LoadsWithOrWithoutExtension) {
         std::optional<std::string> text;
     };
     const Case cases[] = {
-        {"levels/one", "{\"level\": 1}"}, {"levels/one.json", "{\"level\": 1}"},
-        {"levels/two", "<level/>"},       {"readme", "hello"},
-        {"plain", "no extension"},        {"both", "exact"},
-        {"levels/missing", std::nullopt}, {"levels", std::nullopt},
+        {"levels/one", "{\"level\": 1}"},
+        {"levels/one.json", "{\"level\": 1}"},
+        {"levels/two", "<level/>"},
+        {"readme", "hello"},
+        {"plain", "no extension"},
+        {"both", "exact"},
+        {"levels/missing", std::nullopt},
+        {"levels", std::nullopt},
         {"", std::nullopt},
     };
     for (const Case& c : cases) EXPECT_EQ(LoadTextResource(c.path), c.text) << c.path;
 }
 
 TEST_F(ResourcesTest, RefusesPathsThatLeaveResources) {
-    const std::string paths[] = {"../secret", "../secret.txt", "levels/../../secret", "..", "/etc/hostname",
-                                 (tmp_.path() / "content" / "secret.txt").string()};
+    const std::string paths[] = {"../secret", "../secret.txt", "levels/../../secret",
+                                 "..",        "/etc/hostname", (tmp_.path() / "content" / "secret.txt").string()};
     for (const std::string& path : paths) {
         LogCapture log;
         EXPECT_EQ(LoadTextResource(path), std::nullopt) << path;

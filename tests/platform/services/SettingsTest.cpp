@@ -36,7 +36,8 @@ TEST(StoredSettings, PersistAcrossReopen) {
 }
 
 TEST(StoredSettings, DamagedFileStartsEmptyWithWarning) {
-    const std::string damaged[] = {"{\"volume\": 7", "[1, 2]", "{\"LinkTrue\": 2E4748363}", "", std::string("\x00\xff\x10", 3), "42"};
+    const std::string damaged[] = {
+        "{\"volume\": 7", "[1, 2]", "{\"LinkTrue\": 2E4748363}", "", std::string("\x00\xff\x10", 3), "42"};
     for (const std::string& text : damaged) {
         TempFolder tmp;
         const auto file = tmp / "settings.json";

@@ -58,11 +58,8 @@ TEST(Xml, MalformedTextIsAnError) {
         const char* line;
     };
     const Case cases[] = {
-        {"<a><b></a>", "line 1"},
-        {"<a>\n<b>\n</c></a>", "line 3"},
-        {"<a>unclosed", "line 1"},
-        {"", "element"},
-        {"just text", "line 1"},
+        {"<a><b></a>", "line 1"}, {"<a>\n<b>\n</c></a>", "line 3"}, {"<a>unclosed", "line 1"},
+        {"", "element"},          {"just text", "line 1"},
     };
     for (const Case& c : cases) {
         std::string error;

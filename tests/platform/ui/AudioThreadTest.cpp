@@ -20,8 +20,7 @@ TEST(AudioThreadTest, TheOutputThreadMixesWhileTheGameChangesVoices) {
     ::unsetenv("SDL_AUDIODRIVER");
     if (opened.rfind("SDL audio", 0) != 0) GTEST_SKIP() << opened;
     AudioMixerBackend& output = AudioBackend();
-    const std::shared_ptr<AudioClip> clip =
-        AudioClip::FromSamples("tone", std::vector<float>(4410, 0.2f), 1, 44100);
+    const std::shared_ptr<AudioClip> clip = AudioClip::FromSamples("tone", std::vector<float>(4410, 0.2f), 1, 44100);
     for (int i = 0; i < 150; ++i) {
         VoiceRequest voice;
         voice.clip = clip;

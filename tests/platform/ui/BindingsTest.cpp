@@ -17,7 +17,9 @@ const BindableAction& Action(const char* name) {
     return *a;
 }
 
-KeyCode Key(const char* name) { return *KeyFromName(name); }
+KeyCode Key(const char* name) {
+    return *KeyFromName(name);
+}
 
 TEST(Bindings, ConflictsAreRefusedWithTheirReason) {
     struct Case {
@@ -54,8 +56,10 @@ TEST(Bindings, ConflictsAreRefusedWithTheirReason) {
         const InputConfig before = config;
         const std::string refusal = Rebind(config, Action(c.action), c.slot, Key(c.key));
         EXPECT_EQ(refusal, c.refusal) << c.action << " " << c.key;
-        if (refusal.empty()) EXPECT_EQ(BoundKey(config, Action(c.action), c.slot), Key(c.key)) << c.key;
-        else EXPECT_EQ(config, before) << "a refused key changes nothing: " << c.key;
+        if (refusal.empty())
+            EXPECT_EQ(BoundKey(config, Action(c.action), c.slot), Key(c.key)) << c.key;
+        else
+            EXPECT_EQ(config, before) << "a refused key changes nothing: " << c.key;
     }
 }
 
@@ -89,8 +93,8 @@ TEST(Bindings, StoredBindingsComeBackAndDamagedOnesAreWarnedAbout) {
     StoreBinding(store, Action("Jump"), BindingSlot::Keyboard, KeyCode::W);
     StoreBinding(store, Action("Forward"), BindingSlot::Keyboard, KeyCode::Space);
     StoreBinding(store, Action("Jump"), BindingSlot::Gamepad, Key("gamepad guide"));
-    store.SetInt("Bind Back Key", 9999);                                // no key at all
-    store.SetInt("Bind Left Pad", static_cast<int>(KeyCode::K));        // a key where a pad button belongs
+    store.SetInt("Bind Back Key", 9999);                                       // no key at all
+    store.SetInt("Bind Left Pad", static_cast<int>(KeyCode::K));               // a key where a pad button belongs
     StoreBinding(store, Action("Attack"), BindingSlot::Keyboard, KeyCode::D);  // Steer right has D
     InputConfig config = InputConfig::Default();
     LogCapture log;

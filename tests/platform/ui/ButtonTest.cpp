@@ -59,7 +59,8 @@ TEST_F(ButtonTest, PressFiresOnlyWhenTheButtonAndEveryGoverningGroupAllowIt) {
         RectTransform* panel = MakeRect(canvas->gameObject(), "Panel", {0, 0, 400, 400});
         RectTransform* inner = MakeRect(panel->gameObject(), "Inner", {0, 0, 200, 200});
         PressRig rig{canvas->gameObject(), panel->gameObject()->AddComponent<CanvasGroup>(),
-                     inner->gameObject()->AddComponent<CanvasGroup>(), MakeButton(inner->gameObject(), "Button", {0, 0, 100, 50})};
+                     inner->gameObject()->AddComponent<CanvasGroup>(),
+                     MakeButton(inner->gameObject(), "Button", {0, 0, 100, 50})};
         int clicks = 0;
         rig.button->onClick.AddListener([&] { ++clicks; });
         c.setup(rig);

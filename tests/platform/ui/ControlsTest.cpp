@@ -20,9 +20,8 @@ TEST_F(ControlsTest, SliderClampsAndRoundsEveryWayAValueArrives) {
         float set, expected;
     };
     const Case cases[] = {
-        {0, 1, false, 0.25f, 0.25f}, {0, 1, false, -3, 0},   {0, 1, false, 7, 1},
-        {0, 10, true, 3.4f, 3},      {0, 10, true, 3.6f, 4}, {0, 10, true, 12.7f, 10},
-        {5, 2, false, 9, 5},  // a reversed range still bounds the value
+        {0, 1, false, 0.25f, 0.25f}, {0, 1, false, -3, 0},     {0, 1, false, 7, 1}, {0, 10, true, 3.4f, 3},
+        {0, 10, true, 3.6f, 4},      {0, 10, true, 12.7f, 10}, {5, 2, false, 9, 5},  // a reversed range still bounds the value
     };
     auto* slider = engine.CreateObject("Slider")->AddComponent<Slider>();
     for (const Case& c : cases) {

@@ -77,10 +77,18 @@ TEST_F(DevicesTest, SdlKeysBecomeOurKeys) {
         SDL_Keycode sym;
         KeyCode key;
     };
-    const Case cases[] = {{SDLK_c, KeyCode::C},           {SDLK_w, KeyCode::W},          {SDLK_7, KeyCode::Alpha7},
-                          {SDLK_SPACE, KeyCode::Space},   {SDLK_ESCAPE, KeyCode::Escape}, {SDLK_AC_BACK, KeyCode::Escape},
-                          {SDLK_LSHIFT, KeyCode::LeftShift}, {SDLK_UP, KeyCode::UpArrow}, {SDLK_KP_ENTER, KeyCode::KeypadEnter},
-                          {SDLK_KP_0, KeyCode::Keypad0},  {SDLK_F12, KeyCode::F12},      {SDLK_SLASH, KeyCode::Slash}};
+    const Case cases[] = {{SDLK_c, KeyCode::C},
+                          {SDLK_w, KeyCode::W},
+                          {SDLK_7, KeyCode::Alpha7},
+                          {SDLK_SPACE, KeyCode::Space},
+                          {SDLK_ESCAPE, KeyCode::Escape},
+                          {SDLK_AC_BACK, KeyCode::Escape},
+                          {SDLK_LSHIFT, KeyCode::LeftShift},
+                          {SDLK_UP, KeyCode::UpArrow},
+                          {SDLK_KP_ENTER, KeyCode::KeypadEnter},
+                          {SDLK_KP_0, KeyCode::Keypad0},
+                          {SDLK_F12, KeyCode::F12},
+                          {SDLK_SLASH, KeyCode::Slash}};
     for (const Case& c : cases) {
         SCOPED_TRACE(SDL_GetKeyName(c.sym));
         Feed({Key(c.sym, true)});
@@ -114,7 +122,11 @@ TEST_F(DevicesTest, EveryDeviceReachesTheNamesTheGameReads) {
         {"a small tilt is in the dead zone", {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.15f)}, kAxis, "Horizontal", 0},
         {"d-pad steers", {PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)}, kAxis, "Horizontal", -0.05f},
         {"right stick turns", {PadAxis(SDL_CONTROLLER_AXIS_RIGHTX, -1)}, kAxis, "Rotate", -1},
-        {"mouse moves the look with the right button", {MouseButton(SDL_BUTTON_RIGHT, true), MouseMotion(0, 0, 30, 0)}, kAxis, "Mouse X", 3},
+        {"mouse moves the look with the right button",
+         {MouseButton(SDL_BUTTON_RIGHT, true), MouseMotion(0, 0, 30, 0)},
+         kAxis,
+         "Mouse X",
+         3},
         {"mouse up looks up", {MouseButton(SDL_BUTTON_RIGHT, true), MouseMotion(0, 0, 0, -20)}, kAxis, "Mouse Y", 2},
         {"mouse alone does not look", {MouseMotion(0, 0, 30, 0)}, kAxis, "Mouse X", 0},
     };
@@ -131,7 +143,9 @@ TEST_F(DevicesTest, EveryDeviceReachesTheNamesTheGameReads) {
                 EXPECT_TRUE(Input::GetButtonDown(c.name));
                 EXPECT_TRUE(TouchInput::GetButton(c.name));
                 break;
-            case kKey: EXPECT_TRUE(Input::GetKeyDown(c.name)); break;
+            case kKey:
+                EXPECT_TRUE(Input::GetKeyDown(c.name));
+                break;
         }
         input_->state().ReleaseAll();
         input_->state().Configure(InputConfig::Default());  // eased axes start from rest
@@ -175,7 +189,8 @@ TEST(DevicesWithoutInput, EventsAreDropped) {
     SetLogToStderr(false);
     Feed({Key(SDLK_SPACE, true)});  // no engine at all
     Engine engine;                  // an engine without input
-    Feed({Key(SDLK_SPACE, true), MouseMotion(1, 1, 1, 1), PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 1), MouseButton(SDL_BUTTON_LEFT, true)});
+    Feed({Key(SDLK_SPACE, true), MouseMotion(1, 1, 1, 1), PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 1),
+          MouseButton(SDL_BUTTON_LEFT, true)});
     engine.RunFrames(1);
     EXPECT_FALSE(Input::GetKey(KeyCode::Space));
 }
@@ -184,7 +199,8 @@ TEST(InputMapping, TheShippedFileIsTheDefaultAndNamesEveryInputTheGameReads) {
     const std::string file = std::string(MM_TEST_FIXTURES) + "/../../content/config/input.json";
     const InputConfig shipped = InputConfig::LoadFile(file, "config/input.json");
     EXPECT_TRUE(shipped == InputConfig::Default());
-    for (const char* axis : {"Horizontal", "Vertical", "Rotate", "Mouse X", "Mouse Y"}) EXPECT_TRUE(shipped.axes.contains(axis)) << axis;
+    for (const char* axis : {"Horizontal", "Vertical", "Rotate", "Mouse X", "Mouse Y"})
+        EXPECT_TRUE(shipped.axes.contains(axis)) << axis;
     for (const char* button : {"Jump", "FireBullets", "CarForm", "AnimalForm", "Gun", "Special", "Stomp", "Dragon"})
         EXPECT_TRUE(shipped.buttons.contains(button)) << button;
 }
@@ -236,12 +252,11 @@ TEST(InputMapping, AMalformedFileIsLoggedAndTheDefaultControlsStay) {
 
 TEST(InputMapping, TheHelpTextListsKeysMouseAndGamepad) {
     const std::string help = ControlsHelpText(InputConfig::Default());
-    for (const char* line : {"Walk forward / back: W / S, Up / Down, Gamepad dpad up / Gamepad dpad down, left stick\n",
-                             "Jump: Space, Gamepad A\n",
-                             "Attack / fire: F, Left ctrl, Gamepad X, Gamepad right shoulder\n",
-                             "Aim (shooting mode): mouse with the right mouse button held, right stick\n",
-                             "Crouch: C, Gamepad B\n",
-                             "Back / pause: Escape, Gamepad back, Gamepad start\n"})
+    for (const char* line :
+         {"Walk forward / back: W / S, Up / Down, Gamepad dpad up / Gamepad dpad down, left stick\n",
+          "Jump: Space, Gamepad A\n", "Attack / fire: F, Left ctrl, Gamepad X, Gamepad right shoulder\n",
+          "Aim (shooting mode): mouse with the right mouse button held, right stick\n", "Crouch: C, Gamepad B\n",
+          "Back / pause: Escape, Gamepad back, Gamepad start\n"})
         EXPECT_NE(help.find(line), std::string::npos) << line << "in\n" << help;
 }
 

@@ -158,7 +158,8 @@ TEST_F(InputTest, ConfigurationFromContentDrivesNamedAxesAndButtons) {
     state().Configure(InputConfig::FromJson(Json::parse(R"({
         "axes": { "Rotate": { "positive": ["e"], "negative": ["q"], "sensitivity": 6, "invert": true } },
         "buttons": { "FireBullets": ["f", "mouse 0"] }
-    })"), "config/input.json"));
+    })"),
+                                            "config/input.json"));
     probe_->button = "FireBullets";
     probe_->axis = "Rotate";
     state().SetKey("f", true);
@@ -166,7 +167,7 @@ TEST_F(InputTest, ConfigurationFromContentDrivesNamedAxesAndButtons) {
     engine.RunFrames(10);
     EXPECT_TRUE(probe_->down.front());
     EXPECT_TRUE(probe_->held.back());
-    EXPECT_FLOAT_EQ(probe_->value.back(), -1.0f);  // six units a second reach full in ten frames
+    EXPECT_FLOAT_EQ(probe_->value.back(), -1.0f);   // six units a second reach full in ten frames
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);  // the default set was replaced
 }
 
@@ -176,7 +177,8 @@ TEST_F(InputTest, ConfigurationErrorsNameTheFileAndThePlace) {
         const char* where;
     };
     const Case cases[] = {
-        {R"({ "axes": { "Vertical": { "positive": ["w", "jetpack"] } } })", "config/input.json:/axes/Vertical/positive/1"},
+        {R"({ "axes": { "Vertical": { "positive": ["w", "jetpack"] } } })",
+         "config/input.json:/axes/Vertical/positive/1"},
         {R"({ "axes": { "Vertical": { "speed": 3 } } })", "config/input.json:/axes/Vertical/speed"},
         {R"({ "axes": { "Vertical": { "gravity": "fast" } } })", "config/input.json:/axes/Vertical/gravity"},
         {R"({ "axes": { "Vertical": { "gravity": -1 } } })", "config/input.json:/axes/Vertical"},

@@ -68,11 +68,11 @@ TEST_F(LayoutTest, FindButtonAtPicksWhatIsDrawnOnTop) {
     Button* lower = MakeButton(front->gameObject(), "Lower", {600, 340, 100, 50});
     Button* upper = MakeButton(front->gameObject(), "Upper", {620, 350, 100, 50});
 
-    EXPECT_EQ(UiEvents::FindButtonAt(middle, screen), upper);             // later sibling wins
-    EXPECT_EQ(UiEvents::FindButtonAt({605, 345}, screen), lower);         // only the lower one there
-    EXPECT_EQ(UiEvents::FindButtonAt({550, 320}, screen), backButton);    // only the back canvas there
+    EXPECT_EQ(UiEvents::FindButtonAt(middle, screen), upper);           // later sibling wins
+    EXPECT_EQ(UiEvents::FindButtonAt({605, 345}, screen), lower);       // only the lower one there
+    EXPECT_EQ(UiEvents::FindButtonAt({550, 320}, screen), backButton);  // only the back canvas there
     EXPECT_EQ(UiEvents::FindButtonAt({10, 10}, screen), nullptr);
-    EXPECT_EQ(UiEvents::FindButtonAt(middle * 2, screen * 2), upper);    // the same on a larger screen
+    EXPECT_EQ(UiEvents::FindButtonAt(middle * 2, screen * 2), upper);  // the same on a larger screen
 
     // A caption over the button is part of it: the hit goes up to the button.
     MakeRect(upper->gameObject(), "Label", {0, 0, 100, 50})->gameObject()->AddComponent<Text>();

@@ -38,7 +38,7 @@ std::vector<float> Pull(SoftwareMixer& mixer, int frames) {
 TEST(MixerTest, OneShotsOverlapAndEndOnTheirOwn) {
     SoftwareMixer mixer(8, 1000);
     mixer.StartVoice(Voice(Level(0.5f, 4), 0.5f));  // 0.25 for 4 frames
-    mixer.StartVoice(Voice(Level(0.25f, 2)));        // 0.25 for 2 frames on top
+    mixer.StartVoice(Voice(Level(0.25f, 2)));       // 0.25 for 2 frames on top
     EXPECT_EQ(Pull(mixer, 6), (std::vector<float>{0.5f, 0.5f, 0.25f, 0.25f, 0, 0}));
     EXPECT_EQ(mixer.activeVoices(), 0);
 }
@@ -98,7 +98,8 @@ TEST(MixerTest, AStereoWavClipKeepsItsChannelsAndInterpolates) {
     mixer.StartVoice(Voice(AudioClip::FromWav(wav, "test.wav")));
     std::vector<float> out(8, 0.0f);
     mixer.Mix(out.data(), 4);
-    EXPECT_EQ(out, (std::vector<float>{0, -0.5f, 0.25f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f}));  // half-way frames interpolate
+    EXPECT_EQ(out,
+              (std::vector<float>{0, -0.5f, 0.25f, -0.5f, 0.5f, -0.5f, 0.5f, -0.5f}));  // half-way frames interpolate
 }
 
 TEST(MixerTest, ALoopingVoicePlaysOnUntilStopped) {
@@ -130,7 +131,8 @@ TEST(MixerTest, WhenVoicesRunOutTheLeastImportantGivesWay) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         SoftwareMixer mixer(3, 1000);
-        const int ids[] = {mixer.StartVoice(Voice(Level(0.1f, 100), 1, 128)), mixer.StartVoice(Voice(Level(0.1f, 100), 1, 200)),
+        const int ids[] = {mixer.StartVoice(Voice(Level(0.1f, 100), 1, 128)),
+                           mixer.StartVoice(Voice(Level(0.1f, 100), 1, 200)),
                            mixer.StartVoice(Voice(Level(0.1f, 100), 1, 128))};
         const int id = mixer.StartVoice(Voice(Level(0.1f, 100, 1000, "new"), 1, c.newPriority));
         EXPECT_EQ(mixer.IsVoiceActive(id), c.heard);

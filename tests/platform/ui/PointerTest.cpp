@@ -81,26 +81,38 @@ TEST_F(PointerTest, TheTopmostElementTakesTheClick) {
         const char* expected;
     };
     const Case cases[] = {
-        {"a button on a higher canvas", [](PointerTest& t, GameObject* top) { t.BoundButton(top, "Buy", {0, 0, 400, 400}, "TakeInt"); },
+        {"a button on a higher canvas",
+         [](PointerTest& t, GameObject* top) {
+             t.BoundButton(top, "Buy", {0, 0, 400, 400}, "TakeInt");
+         },
          "int 0"},
-        {"a panel in front blocks", [](PointerTest& t, GameObject* top) { t.MakeRect(top, "Panel", {0, 0, 400, 400})->gameObject()->AddComponent<Image>(); },
+        {"a panel in front blocks",
+         [](PointerTest& t, GameObject* top) {
+             t.MakeRect(top, "Panel", {0, 0, 400, 400})->gameObject()->AddComponent<Image>();
+         },
          nullptr},
-        {"a panel that takes no raycasts", [](PointerTest& t, GameObject* top) {
+        {"a panel that takes no raycasts",
+         [](PointerTest& t, GameObject* top) {
              t.MakeRect(top, "Panel", {0, 0, 400, 400})->gameObject()->AddComponent<Image>()->raycastTarget = false;
-         }, "Hit"},
-        {"an invisible click-through group", [](PointerTest& t, GameObject* top) {
+         },
+         "Hit"},
+        {"an invisible click-through group",
+         [](PointerTest& t, GameObject* top) {
              GameObject* panel = t.MakeRect(top, "Joystick", {0, 0, 400, 400})->gameObject();
              panel->AddComponent<Image>();
              t.BoundButton(panel, "Knob", {0, 0, 400, 400}, "TakeInt");
              auto* group = panel->AddComponent<CanvasGroup>();
              group->SetAlpha(0);
              group->blocksRaycasts = false;
-         }, "Hit"},
-        {"an invisible group that still blocks", [](PointerTest& t, GameObject* top) {
+         },
+         "Hit"},
+        {"an invisible group that still blocks",
+         [](PointerTest& t, GameObject* top) {
              GameObject* panel = t.MakeRect(top, "Overlay", {0, 0, 400, 400})->gameObject();
              panel->AddComponent<Image>();
              panel->AddComponent<CanvasGroup>()->SetAlpha(0);
-         }, nullptr},
+         },
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -110,8 +122,10 @@ TEST_F(PointerTest, TheTopmostElementTakesTheClick) {
         BoundButton(base->gameObject(), "Back", {100, 100, 200, 100});
         c.cover(*this, top->gameObject());
         Click(150, 150);
-        if (c.expected) EXPECT_EQ(recorder_->calls, (std::vector<std::string>{c.expected}));
-        else EXPECT_TRUE(recorder_->calls.empty());
+        if (c.expected)
+            EXPECT_EQ(recorder_->calls, (std::vector<std::string>{c.expected}));
+        else
+            EXPECT_TRUE(recorder_->calls.empty());
         engine.DestroyImmediate(base->gameObject());
         engine.DestroyImmediate(top->gameObject());
     }

@@ -36,8 +36,15 @@ TEST(SpatialGainTest, DistanceAndFacingSetEachSpeakersGain) {
         {"linear half way", atOrigin, {0, 0, 6}, 1, 1, 11, R::Linear, 0.5f, 0.5f},
         {"linear is silent past the max distance", atOrigin, {0, 0, 20}, 1, 1, 11, R::Linear, 0, 0},
         {"a max below the min counts as the min", atOrigin, {0, 0, 8}, 1, 2, 1, R::Linear, 1, 1},
-        {"half blended: half the fading, half the pan", atOrigin, {4, 0, 0}, 0.5f, 1, 500, R::Logarithmic,
-         0.625f * c45, 0.625f},
+        {"half blended: half the fading, half the pan",
+         atOrigin,
+         {4, 0, 0},
+         0.5f,
+         1,
+         500,
+         R::Logarithmic,
+         0.625f * c45,
+         0.625f},
         {"flat: no fading, no pan", atOrigin, {100, 0, 0}, 0, 1, 500, R::Logarithmic, 1, 1},
         {"at the listener: full and centred", atOrigin, {0, 0, 0}, 1, 1, 500, R::Logarithmic, 1, 1},
         {"turned: ahead is +X", turned, {14, 0, 0}, 1, 1, 500, R::Logarithmic, 0.25f, 0.25f},
@@ -55,7 +62,9 @@ TEST(SpatialGainTest, DistanceAndFacingSetEachSpeakersGain) {
 }
 
 // A looping mono clip at full level.
-std::shared_ptr<AudioClip> Hum() { return AudioClip::FromSamples("hum", std::vector<float>(1000, 1.0f), 1, 1000); }
+std::shared_ptr<AudioClip> Hum() {
+    return AudioClip::FromSamples("hum", std::vector<float>(1000, 1.0f), 1, 1000);
+}
 
 // Mixes n frames as left, right pairs.
 std::vector<std::pair<float, float>> Speakers(SoftwareMixer& mixer, int frames) {

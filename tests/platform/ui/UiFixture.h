@@ -30,7 +30,10 @@ public:
     void TakeInt(int v) { calls.push_back("int " + std::to_string(v)); }
     void TakeBool(bool v) { calls.push_back(v ? "bool true" : "bool false"); }
     static void Describe(TypeInfo<Recorder>& t) {
-        t.Op("Hit", &Recorder::Hit).Op("TakeFloat", &Recorder::TakeFloat).Op("TakeInt", &Recorder::TakeInt).Op("TakeBool", &Recorder::TakeBool);
+        t.Op("Hit", &Recorder::Hit)
+            .Op("TakeFloat", &Recorder::TakeFloat)
+            .Op("TakeInt", &Recorder::TakeInt)
+            .Op("TakeBool", &Recorder::TakeBool);
     }
 };
 
