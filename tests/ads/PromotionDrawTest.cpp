@@ -14,9 +14,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "tests/platform/render/DriverAllocationsIgnored.h"
 
 namespace adstest {
 namespace {
@@ -24,17 +22,7 @@ namespace {
 constexpr int kW = 640, kH = 360;
 constexpr Rgba kRed{220, 30, 30, 255}, kBlue{30, 60, 220, 255}, kGreen{30, 200, 60, 255}, kYellow{240, 220, 20, 255};
 
-// The GL driver keeps allocations of its own until the process ends; the leak checker looks away.
-struct DriverAllocationsIgnored {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverAllocationsIgnored() {
-        __lsan_disable();
-    }
-    ~DriverAllocationsIgnored() {
-        __lsan_enable();
-    }
-#endif
-};
+using mm::test::DriverAllocationsIgnored;
 
 bool Near(const uint8_t* p, Rgba c) {
     for (int i = 0; i < 3; ++i)

@@ -17,28 +17,12 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Sprite.h"
 #include "platform/ui/Text.h"
+#include "tests/platform/render/DriverAllocationsIgnored.h"
 #include "tests/platform/render/RenderFixture.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace mm::test {
 
 inline constexpr int kW = 320, kH = 180;
-
-// The GL driver (Mesa) keeps allocations of its own until the process ends, some made from code it
-// compiles at run time; the leak checker cannot tell them from ours, so it looks away while GL runs.
-struct DriverAllocationsIgnored {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverAllocationsIgnored() {
-        __lsan_disable();
-    }
-    ~DriverAllocationsIgnored() {
-        __lsan_enable();
-    }
-#endif
-};
 
 class GlDrawTest : public RenderFixture {
 protected:
