@@ -165,7 +165,13 @@ void BM_DrawGamePlay(benchmark::State& state) {
     }
     std::filesystem::remove_all(data);
 }
-BENCHMARK(BM_DrawGamePlay)->Args({0, 1})->Args({1, 1})->Args({1, 0})->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_DrawGamePlay)
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Args({1, 0})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 
 void BM_SimulateParticles(benchmark::State& state) {
     Engine engine;
