@@ -23,6 +23,10 @@ FILL = "#f4d03f"
 TEXT = "#ffffff"
 VALUE = "#d6eaf8"
 MESSAGE = "#f5b041"
+ROUNDED = "textures/ui/Rounded.json"  # the menus' rounded face (tools/make_render_textures.py)
+# Tints of a button's face as the other menus use them: pointed at, pressed, switched off.
+PRESS_COLORS = {"normalColor": [1, 1, 1, 1], "highlightedColor": [0.93, 0.93, 0.93, 1],
+                "pressedColor": [0.68, 0.68, 0.68, 1], "disabledColor": [0.42, 0.45, 0.5, 0.7]}
 
 # Left column: (object name, label, kind); right column: (action name, label) as the game's bindings
 # list them (platform/input/Bindings.cpp).
@@ -69,8 +73,9 @@ def button(name, label, x, y, w, h, color=BUTTON, size=24):
     ids[0] += 1
     image = "img%d" % ids[0]
     return {"name": name, "layer": UI,
-            "components": [rect(x, y, w, h), {"type": "Image", "id": image, "color": color},
-                           {"type": "Button", "targetGraphic": "#" + image}],
+            "components": [rect(x, y, w, h),
+                           {"type": "Image", "id": image, "color": color, "sprite": ROUNDED, "imageType": "Sliced"},
+                           {"type": "Button", "targetGraphic": "#" + image, "colors": PRESS_COLORS}],
             "children": [{"name": "Label", "layer": UI,
                           "components": [stretch(), {"type": "Text", "text": label, "fontSize": size, "bold": True,
                                                      "alignment": "MiddleCenter", "color": TEXT,
