@@ -403,8 +403,9 @@ void GlRenderer::DrawEffects(Camera& camera, const Matrix4x4& viewProj) {
     glEnable(GL_BLEND);
     core_.BeginBatch(viewProj, BlendMode::Alpha);
 
-    for (ParticleSystem* ps : engine.FindObjectsOfType<ParticleSystem>()) {
-        if (!ps->enabled() || ps->particles().empty()) continue;
+    // Straight from the engine's kept list of particle systems: drawing makes and destroys nothing.
+    engine.ForEachObjectOfType<ParticleSystem>([&](ParticleSystem* ps) {
+        if (!ps->enabled() || ps->particles().empty()) return false;
         const Material* m = ps->material.get();
         core_.SetBlend(IsAdditive(m) ? BlendMode::Additive : BlendMode::Alpha, stats_);
         const GLuint tex = m && m->mainTexture() ? core_.TextureFor(m->mainTexture()) : core_.softDot();
@@ -417,7 +418,8 @@ void GlRenderer::DrawEffects(Camera& camera, const Matrix4x4& viewProj) {
             core_.BatchQuad(tex, Vert(c - r - u, 0, 0, col), Vert(c + r - u, 1, 0, col), Vert(c + r + u, 1, 1, col),
                             Vert(c - r + u, 0, 1, col));
         }
-    }
+        return false;
+    });
 
     // Trails and lines: strips whose width faces the camera.
     auto strip = [&](const std::vector<Vector3>& pts, auto widthAt, auto colorAt, const Material* m) {

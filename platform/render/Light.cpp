@@ -23,9 +23,11 @@ Settings& Current() {
 Light* Light::MainDirectional() {
     if (!Engine::HasCurrent()) return nullptr;
     Light* best = nullptr;
-    for (Light* l : Engine::Current().FindObjectsOfType<Light>())
+    Engine::Current().ForEachObjectOfType<Light>([&](Light* l) {
         if (l->isActiveAndEnabled() && l->type == LightType::Directional && (!best || l->intensity > best->intensity))
             best = l;
+        return false;
+    });
     return best;
 }
 

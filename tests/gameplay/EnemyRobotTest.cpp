@@ -35,6 +35,16 @@ protected:
         go->transform()->SetPosition({0, go->transform()->position().y, 0});
         return ai;
     }
+    /// A gun on the enemy that fires a plain bullet prefab every half second, aimed by EnemyWeaponAim.
+    mm::WeaponLauncher* MountGun() {
+        mm::GameObject* gun = engine.CreateObject("Gun");
+        gun->transform()->SetParent(ai->transform(), false);
+        auto* launcher = gun->AddComponent<mm::WeaponLauncher>();
+        launcher->Projectile = WritePrefab("Bullet", R"({ "name": "Bullet" })");
+        launcher->FireRate = 0.5f;
+        ai->gameObject()->AddComponent<EnemyWeaponAim>();
+        return launcher;
+    }
     /// Puts the player `d` metres from the enemy along +X, at the enemy's height, and runs one frame.
     void PlayerAt(float d) {
         const mm::Vector3 e = ai->transform()->position();
@@ -164,14 +174,8 @@ TEST_F(EnemyRobotTest, FollowsTheCurrentForm) {
 }
 
 TEST_F(EnemyRobotTest, LaunchersAimAtTheCurrentFormAndFireWhileShooting) {
-    auto bullet = WritePrefab("Bullet", R"({ "name": "Bullet" })");
     MakeRobot();
-    mm::GameObject* gun = engine.CreateObject("Gun");
-    gun->transform()->SetParent(ai->transform(), false);
-    auto* launcher = gun->AddComponent<mm::WeaponLauncher>();
-    launcher->Projectile = bullet;
-    launcher->FireRate = 0.5f;
-    ai->gameObject()->AddComponent<EnemyWeaponAim>();
+    mm::WeaponLauncher* launcher = MountGun();
     auto* health = ai->gameObject()->AddComponent<EnemyHealthManager>();
     health->Health = health->TotalHealth = 10;
 
@@ -205,15 +209,9 @@ TEST_F(EnemyRobotTest, ABikeWhoseGunIsAlwaysReadyFiresOnlyOnceItHasDetectedThePl
         "parameters": [ { "name": "Shoot", "type": "bool", "default": true } ],
         "layers": [ { "name": "Base", "states": [ { "name": "Ride" } ] } ] })"),
                                                                "bike.controller.json");
-    auto bullet = WritePrefab("Bullet", R"({ "name": "Bullet" })");
     MakeRobot(true, 20, 8);
     ai->gameObject()->AddComponent<mm::Animator>()->SetController(ready);
-    mm::GameObject* gun = engine.CreateObject("Gun");
-    gun->transform()->SetParent(ai->transform(), false);
-    auto* launcher = gun->AddComponent<mm::WeaponLauncher>();
-    launcher->Projectile = bullet;
-    launcher->FireRate = 0.5f;
-    ai->gameObject()->AddComponent<EnemyWeaponAim>();
+    mm::WeaponLauncher* launcher = MountGun();
 
     struct Step {
         const char* name;
