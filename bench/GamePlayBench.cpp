@@ -15,6 +15,7 @@
 #include "app/CommandLine.h"
 #include "app/Game.h"
 #include "bench/Allocations.h"
+#include "bench/MinTime.h"
 #include "framework/GameManager.h"
 #include "gameplay/Enemy_Wave_Spawner.h"
 #include "gameplay/Transformation.h"
@@ -150,7 +151,7 @@ void BM_GamePlayFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(level.game->engine().AllObjects().size());
     state.SetLabel("GamePlay survival level 1, +" + std::to_string(extra) + " EnemyRobot");
 }
-BENCHMARK(BM_GamePlayFrame)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(1);
+BENCHMARK(BM_GamePlayFrame)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(MinSeconds(1));
 
 }  // namespace
 }  // namespace bench

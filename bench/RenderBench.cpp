@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/Game.h"
+#include "bench/MinTime.h"
 #include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -74,7 +75,7 @@ void BM_DrawRenderTestScene(benchmark::State& state) {
     state.counters["shadowCalls"] = renderer->stats().shadowDrawCalls;
     state.counters["triangles"] = renderer->stats().triangles;
 }
-BENCHMARK(BM_DrawRenderTestScene)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_DrawRenderTestScene)->Unit(benchmark::kMillisecond)->MinTime(bench::MinSeconds(2));
 
 double CpuSeconds(clockid_t clock) {
     timespec t{};
@@ -171,7 +172,7 @@ BENCHMARK(BM_DrawGamePlay)
     ->Args({1, 1})
     ->Args({1, 0})
     ->Unit(benchmark::kMillisecond)
-    ->MinTime(3);
+    ->MinTime(bench::MinSeconds(3));
 
 void BM_SimulateParticles(benchmark::State& state) {
     Engine engine;
