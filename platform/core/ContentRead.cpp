@@ -66,9 +66,10 @@ private:
     std::string found_;
 };
 
-}  // namespace
+/// How a reader words text that is not JSON at all.
+enum class SyntaxWording { Malformed, NotValid };
 
-Json ParseContentJson(std::string_view text, const std::string& file) {
+Json Parse(std::string_view text, const std::string& file, SyntaxWording wording) {
     DuplicateKeys keys;
     Json doc;
     try {
@@ -83,6 +84,9 @@ Json ParseContentJson(std::string_view text, const std::string& file) {
         std::string reason = e.what();
         if (size_t c = reason.find("column "); c != std::string::npos)
             if (size_t colon = reason.find(": ", c); colon != std::string::npos) reason = reason.substr(colon + 2);
+        if (wording == SyntaxWording::NotValid)
+            throw ContentError(file + ": not valid JSON at line " + std::to_string(line) + ", column " +
+                               std::to_string(column) + ": " + reason);
         throw ContentError(file + ":" + std::to_string(line) + ":" + std::to_string(column) +
                            ": malformed JSON: " + reason);
     } catch (const Json::exception& e) {
@@ -93,6 +97,16 @@ Json ParseContentJson(std::string_view text, const std::string& file) {
     }
     if (!keys.found().empty()) throw ContentError(file + ":" + keys.found() + ": the key appears twice in one object");
     return doc;
+}
+
+}  // namespace
+
+Json ParseContentJson(std::string_view text, const std::string& file) {
+    return Parse(text, file, SyntaxWording::Malformed);
+}
+
+Json ParsePictureJson(std::string_view text, const std::string& file) {
+    return Parse(text, file, SyntaxWording::NotValid);
 }
 
 void CheckKeys(const Json& j, const ReadContext& ctx, std::string_view what,

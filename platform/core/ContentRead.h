@@ -16,6 +16,9 @@ namespace mm {
 /// "<file>:<json path>: malformed JSON: <why>" for a number too large for a double, and
 /// "<file>:<json path>: the key appears twice in one object".
 Json ParseContentJson(std::string_view text, const std::string& file);
+/// ParseContentJson as the picture readers (texture recipes, sprites) word it: text that is not JSON is
+/// "<file>: not valid JSON at line <line>, column <column>: <why>"; the other faults read as above.
+Json ParsePictureJson(std::string_view text, const std::string& file);
 
 /// Fails unless every key of the object `j` is one of `allowed`; `what` names the object for the error
 /// ("unknown key \"colour\" in a material (expected: name, shader, ...)"), or is empty.

@@ -124,12 +124,7 @@ std::shared_ptr<Texture> Texture::FromPng(std::string_view bytes, const std::str
 }
 
 std::shared_ptr<Texture> Texture::Generate(const std::string& recipeJson, const std::string& where) {
-    Json j;
-    try {
-        j = ParseContentJson(recipeJson, where);
-    } catch (const ContentError& e) {
-        throw ContentError(where + ": not valid JSON (" + e.what() + ")");
-    }
+    const Json j = ParsePictureJson(recipeJson, where);
     const Recipe r = ReadRecipe(j, FileContext(where));
     const int w = static_cast<int>(r.size.x), h = static_cast<int>(r.size.y);
     auto t = Solid(fs::path(where).stem().string(), r.colors[0], w, h);

@@ -42,12 +42,7 @@ Vector4 ReadBorder(const Json& value, const ReadContext& ctx) {
 }
 
 std::shared_ptr<Sprite> SpriteFromJson(const std::string& text, const std::string& path) {
-    Json j;
-    try {
-        j = ParseContentJson(text, path);
-    } catch (const ContentError& e) {
-        throw ContentError(path + ": not valid JSON (" + e.what() + ")");
-    }
+    const Json j = ParsePictureJson(text, path);
     const ReadContext ctx = FileContext(path);
     if (!j.is_object())
         ctx.Fail("a sprite file holds an object { \"color\": ..., \"size\": [w, h] } or { \"picture\": ... }");

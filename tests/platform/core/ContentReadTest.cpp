@@ -38,6 +38,15 @@ TEST(ContentRead, TextThatIsNotJsonNamesTheFileAndWhere) {
         << "keys keep the order of the file";
 }
 
+TEST(ContentRead, PictureFilesSayNotValidJsonNamingTheFileOnce) {
+    const std::string fault = FaultOf([] { ParsePictureJson("{\n  \"colors\": [1 2]\n}", "textures/t.json"); });
+    EXPECT_EQ(fault.rfind("textures/t.json: not valid JSON at line 2, column 16: ", 0), 0u) << fault;
+    EXPECT_EQ(fault.find("textures/t.json", 1), std::string::npos) << fault;
+    EXPECT_EQ(FaultOf([] { ParsePictureJson(R"({"cells": 2, "cells": 3})", "textures/t.json"); }),
+              "textures/t.json:/cells: the key appears twice in one object");
+    EXPECT_EQ(ParsePictureJson(R"({"cells": 2})", "textures/t.json")["cells"], 2);
+}
+
 TEST(ContentRead, AnUnknownKeyIsNamedWithTheKeysTheObjectTakes) {
     const ReadContext ctx = FileContext("t.json");
     const Json j = ParseContentJson(R"({"size": [1, 1], "colour": "#fff"})", "t.json");
