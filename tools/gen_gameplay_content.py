@@ -1478,7 +1478,7 @@ def dragon(level_path):
          "rideButton": controls + "/RideButton", "landButton": controls + "/LandButton",
          "attackButtons": controls + "/Attacks", "rideDistance": 6, "landOffset": 3.5},
         {"type": "WeaponLauncher", "Projectile": "%s/FireBall.json" % PREFABS, "FireRate": 1.5,
-         "Muzzle": root + "/Head", "TargetTags": ["Enemy", "EnemyCar"], "TargetRange": 100},
+         "Muzzle": root + "/Head/Mouth", "TargetTags": ["Enemy", "EnemyCar"], "TargetRange": 100},
         box((2.4, 2.6, 5), (0, 1.7, 0)),
     ], [
         obj("Body", [renderer("Dragon")]),
@@ -1490,6 +1490,8 @@ def dragon(level_path):
                                      material="Fire", world=True)], active=False),
             obj("BreathVolume", [box((3, 3, 11), (0, 0, 5.5), trigger=True), {"type": "FireDamage", "damage": 60}],
                 active=False),
+            # Fire balls start clear of the dragon's own body, which would set them off at once.
+            obj("Mouth", transform=tf((0, 0, 1.3))),
         ], transform=tf((0, 2.85, 2.7))),
         obj("Crush", [box((2.6, 2.0, 5.2), (0, 0, 0), trigger=True), {"type": "CollisionCheck"}],
             transform=tf((0, 1.6, 0))),
@@ -1501,9 +1503,9 @@ def dragon(level_path):
                    color="#7b241cd0", caption="Land", active=False, extra=[hotkey("Dragon")]),
             ui("Attacks", [rect((0, 0), (1, 1))], [
                 button("BreathButton", (1, 0), (-150, 150), (150, 150), [op(root, "DragonAniamtor", "fireAtatck")],
-                       color="#e67e22c0", caption="Breath"),
+                       color="#e67e22c0", caption="Breath", extra=[hotkey("Breath")]),
                 button("FireBallButton", (1, 0), (-340, 90), (110, 110), [op(root, "DragonAniamtor", "fireBallAttack")],
-                       color="#c0392bc0", caption="Ball"),
+                       color="#c0392bc0", caption="Ball", extra=[hotkey("FireBall")]),
             ], active=False),
         ]),
     ], transform=tf((55, 2, -32), rotation=[0, 20, 0]))

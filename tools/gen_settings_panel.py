@@ -45,10 +45,10 @@ ACTIONS = [
     ("Forward", "Walk forward"), ("Back", "Walk back"), ("Left", "Steer left"), ("Right", "Steer right"),
     ("TurnLeft", "Turn left"), ("TurnRight", "Turn right"), ("Jump", "Jump"), ("Attack", "Attack / fire"),
     ("CarForm", "Car / robot"), ("AnimalForm", "Animal / robot"), ("Gun", "Gun on / off"), ("Special", "Special attack"),
-    ("Stomp", "Stomp"), ("Dragon", "Ride / land dragon"),
+    ("Stomp", "Stomp"), ("Dragon", "Ride / land dragon"), ("Breath", "Dragon breath"), ("FireBall", "Dragon fire ball"),
 ]
 # The controls' rows are packed closer than the settings' rows, so every one fits above the buttons.
-BIND_TOP, BIND_STEP, BIND_HEIGHT = 212, 34, 30
+BIND_TOP, BIND_STEP, BIND_HEIGHT = 212, 30, 27
 
 ids = [0]
 

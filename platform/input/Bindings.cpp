@@ -9,7 +9,7 @@ namespace mm {
 namespace {
 
 bool IsPad(KeyCode key) {
-    return key >= KeyCode::JoystickButton0 && key <= KeyCode::JoystickButton19;
+    return IsGamepadKey(key);
 }
 bool IsMouse(KeyCode key) {
     return key >= KeyCode::Mouse0 && key <= KeyCode::Mouse6;
@@ -74,24 +74,33 @@ bool SetSlotKey(InputConfig& config, const BindableAction& action, BindingSlot s
 }  // namespace
 
 const std::vector<BindableAction>& BindableActions() {
+    using enum BindingScope;
     static const std::vector<BindableAction> actions = {
-        {"Forward", "Walk forward", "Vertical", +1},
-        {"Back", "Walk back", "Vertical", -1},
-        {"Left", "Steer left", "Horizontal", -1},
-        {"Right", "Steer right", "Horizontal", +1},
-        {"TurnLeft", "Turn left", "Rotate", -1},
-        {"TurnRight", "Turn right", "Rotate", +1},
-        {"Jump", "Jump", "Jump", 0},
-        {"Attack", "Attack / fire", "FireBullets", 0},
+        // The stick flies the dragon too.
+        {"Forward", "Walk forward", "Vertical", +1, Always},
+        {"Back", "Walk back", "Vertical", -1, Always},
+        {"Left", "Steer left", "Horizontal", -1, Always},
+        {"Right", "Steer right", "Horizontal", +1, Always},
+        {"TurnLeft", "Turn left", "Rotate", -1, Always},
+        {"TurnRight", "Turn right", "Rotate", +1, Always},
+        {"Jump", "Jump", "Jump", 0, OnFoot},
+        {"Attack", "Attack / fire", "FireBullets", 0, OnFoot},
         // The on-screen buttons' keys (KeyButton presses the button itself).
-        {"CarForm", "Car / robot", "CarForm", 0},
-        {"AnimalForm", "Animal / robot", "AnimalForm", 0},
-        {"Gun", "Gun on / off", "Gun", 0},
-        {"Special", "Special attack", "Special", 0},
-        {"Stomp", "Stomp", "Stomp", 0},
-        {"Dragon", "Ride / land dragon", "Dragon", 0},
+        {"CarForm", "Car / robot", "CarForm", 0, OnFoot},
+        {"AnimalForm", "Animal / robot", "AnimalForm", 0, OnFoot},
+        {"Gun", "Gun on / off", "Gun", 0, OnFoot},
+        {"Special", "Special attack", "Special", 0, OnFoot},
+        {"Stomp", "Stomp", "Stomp", 0, OnFoot},
+        {"Dragon", "Ride / land dragon", "Dragon", 0, Always},
+        {"Breath", "Dragon breath", "Breath", 0, Saddle},
+        {"FireBall", "Dragon fire ball", "FireBall", 0, Saddle},
     };
     return actions;
+}
+
+bool MayShareKeys(const BindableAction& a, const BindableAction& b) {
+    using enum BindingScope;
+    return (a.scope == OnFoot && b.scope == Saddle) || (a.scope == Saddle && b.scope == OnFoot);
 }
 
 const BindableAction* FindBindableAction(std::string_view name) {
@@ -118,7 +127,7 @@ std::string BindingConflict(const InputConfig& config, const BindableAction& act
     if (std::string kept = KeptFor(config, key); !kept.empty()) return shown + " is kept for " + kept;
     for (const BindableAction& other : BindableActions()) {
         const std::vector<std::string>* keys = Keys(config, other);
-        if (!keys) continue;
+        if (!keys || MayShareKeys(action, other)) continue;
         for (size_t i = 0; i < keys->size(); ++i) {
             if (!Names((*keys)[i], key)) continue;
             // The key this rebinding replaces is no conflict.

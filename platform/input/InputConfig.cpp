@@ -157,8 +157,11 @@ InputConfig InputConfig::Default() {
     c.buttons["AnimalForm"] = {"2", "gamepad left stick"};
     c.buttons["Gun"] = {"g", "gamepad y"};
     c.buttons["Special"] = {"r", "gamepad right stick"};
-    c.buttons["Stomp"] = {"x"};
-    c.buttons["Dragon"] = {"t"};
+    c.buttons["Stomp"] = {"x", "gamepad right trigger"};
+    c.buttons["Dragon"] = {"t", "gamepad left trigger"};
+    // In the saddle the attack and gun keys are the dragon's.
+    c.buttons["Breath"] = {"f", "gamepad x"};
+    c.buttons["FireBall"] = {"g", "gamepad y"};
     c.buttons["Fire1"] = {"left ctrl", "mouse 0"};
     c.buttons["Fire2"] = {"left alt", "mouse 1"};
     c.buttons["Fire3"] = {"left shift", "mouse 2"};
@@ -178,6 +181,8 @@ InputConfig InputConfig::Default() {
               {"Special", "Special attack"},
               {"Stomp", "Stomp"},
               {"Dragon", "Ride / land the dragon"},
+              {"Breath", "Dragon: fire breath"},
+              {"FireBall", "Dragon: fire ball"},
               {"c", "Crouch"},
               {"escape", "Back / pause"}};
     return c;

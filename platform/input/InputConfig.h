@@ -76,8 +76,9 @@ struct InputConfig {
 
     /// The game's set, as content/config/input.json holds it (used when that file is missing):
     /// Horizontal, Vertical (keys, left stick, d-pad), Rotate (q/e, right stick), Mouse X and Mouse Y
-    /// (mouse with the right button held, right stick), Jump, FireBullets, Fire1..3, Submit, Cancel; the
-    /// gamepad's B holds C (crouch) and back or start hold escape.
+    /// (mouse with the right button held, right stick), Jump, FireBullets, the on-screen buttons' keys
+    /// (CarForm, AnimalForm, Gun, Special, Stomp, Dragon, and the saddle's Breath and FireBall), Fire1..3,
+    /// Submit, Cancel; the gamepad's B holds C (crouch) and back or start hold escape.
     static InputConfig Default();
     /// Reads the JSON form above; throws ContentError naming `file` and the JSON path (unknown keys,
     /// unknown key or axis names, wrong types).

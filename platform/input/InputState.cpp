@@ -31,6 +31,15 @@ void InputState::SetGamepadAxis(GamepadAxis axis, float value) {
     if (i < 0 || i >= static_cast<int>(GamepadAxis::Count)) return;
     pad_[i] = std::isfinite(value) ? Mathf::Clamp(value, -1.0f, 1.0f) : 0.0f;
     if (recorder_) recorder_({.kind = InputEvent::Kind::Pad, .code = i, .x = pad_[i]});
+    // A trigger is a button too: pulled past half its travel it holds, and it lets go only below a
+    // quarter, so a finger resting near the middle does not press it over and over. The key follows
+    // from the axis, so a recording of the axis alone plays the presses again.
+    if (axis != GamepadAxis::LeftTrigger && axis != GamepadAxis::RightTrigger) return;
+    const size_t t = axis == GamepadAxis::LeftTrigger ? 0 : 1;
+    if (pad_[i] >= kTriggerPress) triggerHeld_[t] = true;
+    if (pad_[i] < kTriggerRelease) triggerHeld_[t] = false;
+    const KeyCode key = t == 0 ? KeyCode::GamepadLeftTrigger : KeyCode::GamepadRightTrigger;
+    keys_[static_cast<size_t>(key)].Set(triggerHeld_[t]);
 }
 
 void InputState::SetAxis(std::string_view name, float value) {
@@ -122,6 +131,7 @@ void InputState::SetMouse(Vector2 position, int buttons) {
 void InputState::ReleaseAll() {
     for (auto& k : keys_) k.Set(false);
     pad_.fill(0);
+    triggerHeld_.fill(false);
     direct_.ReleaseAll();
     if (recorder_) recorder_({.kind = InputEvent::Kind::ReleaseAll});
 }

@@ -71,8 +71,13 @@ public:
     void AddMouseMotion(Vector2 delta);
     /// Adds wheel steps (up is positive) to this frame's wheel movement.
     void AddMouseWheel(float steps);
-    /// A gamepad stick (-1..1, y down-positive as pads report it) or trigger (0..1).
+    /// A gamepad stick (-1..1, y down-positive as pads report it) or trigger (0..1). A trigger also holds
+    /// its key (KeyCode::GamepadLeftTrigger, GamepadRightTrigger) from kTriggerPress until it falls
+    /// below kTriggerRelease.
     void SetGamepadAxis(GamepadAxis axis, float value);
+    /// Trigger travel (0..1) at which a trigger's key goes down, and below which it comes up again.
+    static constexpr float kTriggerPress = 0.5f;
+    static constexpr float kTriggerRelease = 0.25f;
     /// Lets every key, button and axis go (the window lost focus).
     void ReleaseAll();
 
@@ -135,6 +140,7 @@ private:
     std::array<ButtonEdges, static_cast<size_t>(KeyCode::Count)> effective_{};  // with keyMap applied
     std::vector<std::pair<KeyCode, std::vector<KeyCode>>> keyMap_;
     std::array<float, static_cast<size_t>(GamepadAxis::Count)> pad_{};
+    std::array<bool, 2> triggerHeld_{};  // left, right: held as buttons
     VirtualControls direct_;
     std::map<std::string, EasedAxis, std::less<>> eased_;
     std::map<std::string, ButtonEdges, std::less<>> buttons_;

@@ -99,6 +99,8 @@ const KeyNames& Names() {
         for (int i = 0; i < 20; ++i)
             add(at(KeyCode::JoystickButton0, i), "joystick button " + std::to_string(i),
                 "JoystickButton" + std::to_string(i));
+        add(KeyCode::GamepadLeftTrigger, "gamepad left trigger", "GamepadLeftTrigger");
+        add(KeyCode::GamepadRightTrigger, "gamepad right trigger", "GamepadRightTrigger");
         for (int k = 0; k < count; ++k) {
             n.lookup.emplace(n.config[k], static_cast<KeyCode>(k));
             n.lookup.emplace(Lower(n.enumerator[k]), static_cast<KeyCode>(k));
@@ -131,8 +133,14 @@ std::optional<KeyCode> KeyFromName(std::string_view name) {
 }
 
 std::string_view GamepadButtonName(KeyCode key) {
+    if (key == KeyCode::GamepadLeftTrigger || key == KeyCode::GamepadRightTrigger) return KeyName(key);
     const int i = static_cast<int>(key) - static_cast<int>(KeyCode::JoystickButton0);
     return i >= 0 && i < static_cast<int>(std::size(kGamepadButtons)) ? kGamepadButtons[i] : "";
+}
+
+bool IsGamepadKey(KeyCode key) {
+    return (key >= KeyCode::JoystickButton0 && key <= KeyCode::JoystickButton19) ||
+           key == KeyCode::GamepadLeftTrigger || key == KeyCode::GamepadRightTrigger;
 }
 
 void RegisterKeyCodeEnum() {

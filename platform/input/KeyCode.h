@@ -127,18 +127,23 @@ enum class KeyCode : int {
     JoystickButton17,
     JoystickButton18,
     JoystickButton19,
+    GamepadLeftTrigger,  ///< a trigger pulled past half its travel (the pad reports triggers as axes)
+    GamepadRightTrigger,
     Count
 };
 
 /// The key's name as input configuration writes it: lower case, "a", "7", "space", "left shift",
-/// "up", "mouse 0", "joystick button 3"; "none" for None.
+/// "up", "mouse 0", "joystick button 3", "gamepad right trigger"; "none" for None.
 std::string_view KeyName(KeyCode key);
 /// A key by its configuration name, its enumerator name ("LeftShift", "Alpha1") or, for the joystick
 /// buttons, its gamepad name ("gamepad a"), ignoring case; empty when there is no such key.
 std::optional<KeyCode> KeyFromName(std::string_view name);
 /// The gamepad name of a joystick button in the standard controller layout ("gamepad a" for joystick
-/// button 0, "gamepad start" for 6, "gamepad dpad up" for 11); "" for other keys.
+/// button 0, "gamepad start" for 6, "gamepad dpad up" for 11) or of a trigger ("gamepad left trigger");
+/// "" for other keys.
 std::string_view GamepadButtonName(KeyCode key);
+/// True for the gamepad's buttons and triggers.
+bool IsGamepadKey(KeyCode key);
 /// Registers the KeyCode enumerator names for content fields.
 void RegisterKeyCodeEnum();
 

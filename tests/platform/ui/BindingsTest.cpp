@@ -44,7 +44,23 @@ TEST(Bindings, ConflictsAreRefusedWithTheirReason) {
         {"Jump", P, "gamepad y", "Gamepad Y is already used for Gun on / off"},  // the keys of on-screen buttons count
         {"Stomp", K, "g", "G is already used for Gun on / off"},
         {"Dragon", P, "gamepad left shoulder", "Gamepad left shoulder is already used for Car / robot"},
-        {"Stomp", P, "gamepad guide", ""},  // an action without a pad button gets one
+        {"TurnLeft", P, "gamepad guide", ""},  // an action without a pad button gets one
+        {"Stomp", P, "gamepad guide", ""},     // one that had a trigger gives it up
+        {"Jump", P, "gamepad left trigger", "Gamepad left trigger is already used for Ride / land dragon"},
+        {"Jump", K, "f", "F is already used for Attack / fire"},
+        // In the saddle the robot's own actions rest: the dragon's attacks may share their keys...
+        {"Breath", K, "1", ""},
+        {"Breath", P, "gamepad right trigger", ""},
+        {"FireBall", K, "space", ""},
+        // ...but not those of the stick that flies it, of landing, or of each other.
+        {"Breath", K, "w", "W is already used for Walk forward"},
+        {"Breath", P, "gamepad dpad left", "Gamepad dpad left is already used for Steer left"},
+        {"Breath", K, "t", "T is already used for Ride / land dragon"},
+        {"FireBall", P, "gamepad left trigger", "Gamepad left trigger is already used for Ride / land dragon"},
+        {"Breath", K, "g", "G is already used for Dragon fire ball"},
+        {"FireBall", K, "c", "C is kept for Crouch"},
+        {"Dragon", K, "f", "F is already used for Attack / fire"},
+        {"Forward", P, "gamepad y", "Gamepad Y is already used for Gun on / off"},
         {"Jump", P, "gamepad x", "Gamepad X is already used for Attack / fire"},
         {"Jump", P, "gamepad dpad up", "Gamepad dpad up is already used for Walk forward"},
         {"Jump", P, "gamepad b", "Gamepad B is kept for Crouch"},
@@ -109,10 +125,49 @@ TEST(Bindings, StoredBindingsComeBackAndDamagedOnesAreWarnedAbout) {
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"Bind Left Pad\" is"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "\"Bind Attack Key\": D is already used for Steer right"));
 
+    // The saddle's keys stored beside the robot's: "Bind Breath Key" on 1 shares Car / robot's key.
+    StoreBinding(store, Action("Breath"), BindingSlot::Keyboard, KeyCode::Alpha1);
+    InputConfig shared = InputConfig::Default();
+    LogCapture quiet;
+    ApplyStoredBindings(shared, StoredSettings(tmp / "settings.json"));
+    EXPECT_EQ(BoundKey(shared, Action("Breath"), BindingSlot::Keyboard), KeyCode::Alpha1);
+    EXPECT_EQ(BoundKey(shared, Action("CarForm"), BindingSlot::Keyboard), KeyCode::Alpha1);
+    EXPECT_FALSE(quiet.Contains(LogLevel::Warning, "Bind Breath"));
+
     ForgetStoredBindings(store);
     InputConfig reset = InputConfig::Default();
     ApplyStoredBindings(reset, StoredSettings(tmp / "settings.json"));
     EXPECT_EQ(reset, InputConfig::Default());
+}
+
+TEST(Bindings, AnOlderSettingsFileGivesTheNewerControlsTheirDefaults) {
+    // Written before the pad's triggers and the dragon's attacks had keys: Attack moved to H, the gun to
+    // the pad's guide button, Stomp to V.
+    test::TempFolder tmp;
+    {
+        StoredSettings old(tmp / "settings.json");
+        old.SetInt("Bind Attack Key", static_cast<int>(KeyCode::H));
+        old.SetInt("Bind Gun Pad", static_cast<int>(Key("gamepad guide")));
+        old.SetInt("Bind Stomp Key", static_cast<int>(KeyCode::V));
+    }
+    InputConfig config = InputConfig::Default();
+    LogCapture log;
+    ApplyStoredBindings(config, StoredSettings(tmp / "settings.json"));
+    EXPECT_FALSE(log.Contains(LogLevel::Warning, "Settings"));
+    struct Bound {
+        const char* action;
+        BindingSlot slot;
+        const char* key;
+    };
+    const auto K = BindingSlot::Keyboard, P = BindingSlot::Gamepad;
+    const Bound bound[] = {
+        {"Attack", K, "h"},   {"Gun", P, "gamepad guide"},
+        {"Stomp", K, "v"},    {"Stomp", P, "gamepad right trigger"},
+        {"Dragon", K, "t"},   {"Dragon", P, "gamepad left trigger"},
+        {"Breath", K, "f"},   {"Breath", P, "gamepad x"},
+        {"FireBall", K, "g"}, {"FireBall", P, "gamepad y"},
+    };
+    for (const Bound& b : bound) EXPECT_EQ(BoundKey(config, Action(b.action), b.slot), Key(b.key)) << b.action;
 }
 
 }  // namespace

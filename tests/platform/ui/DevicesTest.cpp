@@ -122,6 +122,10 @@ TEST_F(DevicesTest, EveryDeviceReachesTheNamesTheGameReads) {
         {"a small tilt is in the dead zone", {PadAxis(SDL_CONTROLLER_AXIS_LEFTX, 0.15f)}, kAxis, "Horizontal", 0},
         {"d-pad steers", {PadButton(SDL_CONTROLLER_BUTTON_DPAD_LEFT, true)}, kAxis, "Horizontal", -0.05f},
         {"right stick turns", {PadAxis(SDL_CONTROLLER_AXIS_RIGHTX, -1)}, kAxis, "Rotate", -1},
+        {"right trigger pulled stomps", {PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0.8f)}, kButton, "Stomp", 1},
+        {"left trigger pulled rides the dragon", {PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1)}, kButton, "Dragon", 1},
+        {"pad X breathes fire in the saddle", {PadButton(SDL_CONTROLLER_BUTTON_X, true)}, kButton, "Breath", 1},
+        {"g spits a fire ball", {Key(SDLK_g, true)}, kButton, "FireBall", 1},
         {"mouse moves the look with the right button",
          {MouseButton(SDL_BUTTON_RIGHT, true), MouseMotion(0, 0, 30, 0)},
          kAxis,
@@ -151,6 +155,59 @@ TEST_F(DevicesTest, EveryDeviceReachesTheNamesTheGameReads) {
         input_->state().Configure(InputConfig::Default());  // eased axes start from rest
         engine.RunFrames(1);
     }
+}
+
+TEST_F(DevicesTest, ATriggerIsHeldFromHalfItsTravelUntilItFallsBelowAQuarter) {
+    struct Step {
+        float travel;
+        bool held, down, up;
+    };
+    const Step steps[] = {
+        {0.3f, false, false, false},  // resting a finger on it
+        {0.55f, true, true, false},   // past half way: pressed
+        {1.0f, true, false, false},
+        {0.3f, true, false, false},  // easing off, still held: no second press on the way back
+        {0.6f, true, false, false},
+        {0.2f, false, false, true},  // let go
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.travel);
+        Feed({PadAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, s.travel)});
+        engine.RunFrames(1);
+        EXPECT_EQ(Input::GetKey(KeyCode::GamepadRightTrigger), s.held);
+        EXPECT_EQ(Input::GetKeyDown(KeyCode::GamepadRightTrigger), s.down);
+        EXPECT_EQ(Input::GetKeyUp(KeyCode::GamepadRightTrigger), s.up);
+        EXPECT_EQ(Input::GetButton("Stomp"), s.held);
+        EXPECT_FALSE(Input::GetKey(KeyCode::GamepadLeftTrigger));
+    }
+    // Losing the focus lets a pulled trigger go with everything else.
+    Feed({PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1)});
+    engine.RunFrames(1);
+    ASSERT_TRUE(Input::GetButton("Dragon"));
+    SDL_Event focus{};
+    focus.type = SDL_WINDOWEVENT;
+    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    Feed({focus});
+    engine.RunFrames(1);
+    EXPECT_FALSE(Input::GetKey(KeyCode::GamepadLeftTrigger));
+    Feed({PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.4f)});  // the next pull starts from rest
+    engine.RunFrames(1);
+    EXPECT_FALSE(Input::GetButton("Dragon"));
+}
+
+TEST_F(DevicesTest, TriggerPressesComeBackFromARecordingOfTheAxisAlone) {
+    std::vector<InputEvent> recorded;
+    input_->state().SetRecorder([&](const InputEvent& e) { recorded.push_back(e); });
+    Feed({PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.9f)});
+    input_->state().SetRecorder({});
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].kind, InputEvent::Kind::Pad);
+
+    InputState again(InputConfig::Default());
+    again.Apply(recorded[0]);
+    again.Sample(1.0f / 60);
+    EXPECT_TRUE(again.GetKeyDown(KeyCode::GamepadLeftTrigger));
+    EXPECT_TRUE(again.GetButtonDown("Dragon"));
 }
 
 TEST_F(DevicesTest, MouseMovementIsOneFramesDelta) {
@@ -201,7 +258,8 @@ TEST(InputMapping, TheShippedFileIsTheDefaultAndNamesEveryInputTheGameReads) {
     EXPECT_TRUE(shipped == InputConfig::Default());
     for (const char* axis : {"Horizontal", "Vertical", "Rotate", "Mouse X", "Mouse Y"})
         EXPECT_TRUE(shipped.axes.contains(axis)) << axis;
-    for (const char* button : {"Jump", "FireBullets", "CarForm", "AnimalForm", "Gun", "Special", "Stomp", "Dragon"})
+    for (const char* button :
+         {"Jump", "FireBullets", "CarForm", "AnimalForm", "Gun", "Special", "Stomp", "Dragon", "Breath", "FireBall"})
         EXPECT_TRUE(shipped.buttons.contains(button)) << button;
 }
 
@@ -256,7 +314,9 @@ TEST(InputMapping, TheHelpTextListsKeysMouseAndGamepad) {
          {"Walk forward / back: W / S, Up / Down, Gamepad dpad up / Gamepad dpad down, left stick\n",
           "Jump: Space, Gamepad A\n", "Attack / fire: F, Left ctrl, Gamepad X, Gamepad right shoulder\n",
           "Aim (shooting mode): mouse with the right mouse button held, right stick\n", "Crouch: C, Gamepad B\n",
-          "Back / pause: Escape, Gamepad back, Gamepad start\n"})
+          "Back / pause: Escape, Gamepad back, Gamepad start\n", "Stomp: X, Gamepad right trigger\n",
+          "Ride / land the dragon: T, Gamepad left trigger\n", "Dragon: fire breath: F, Gamepad X\n",
+          "Dragon: fire ball: G, Gamepad Y\n"})
         EXPECT_NE(help.find(line), std::string::npos) << line << "in\n" << help;
 }
 
