@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
 #include <system_error>
 
 #include "platform/services/Files.h"
@@ -191,16 +193,26 @@ std::string ContentDigest(const std::filesystem::path& folder) {
          it.increment(ec))
         if (it->is_regular_file(ec)) files.push_back(fs::relative(it->path(), folder, ec));
     std::sort(files.begin(), files.end());
-    std::string all;
+    // Each file in turn as its path, its size and its bytes (size 0 and none when it cannot be read),
+    // streamed into the digest a chunk at a time.
+    constexpr std::string_view kEnd("\0", 1);
+    Sha256 digest;
+    std::vector<char> chunk(64 * 1024);
     for (const fs::path& file : files) {
-        const std::optional<std::string> bytes = ReadWholeFile(folder / file);
-        all += file.generic_string();
-        all += '\0';
-        all += std::to_string(bytes ? bytes->size() : 0);
-        all += '\0';
-        if (bytes) all += *bytes;
+        std::ifstream in(folder / file, std::ios::binary);
+        std::error_code sizeError;
+        const std::uintmax_t size = in ? fs::file_size(folder / file, sizeError) : 0;
+        const bool readable = in && !sizeError;
+        digest.Add(file.generic_string());
+        digest.Add(kEnd);
+        digest.Add(std::to_string(readable ? size : 0));
+        digest.Add(kEnd);
+        while (readable && in) {
+            in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+            digest.Add(std::string_view(chunk.data(), static_cast<size_t>(in.gcount())));
+        }
     }
-    return Sha256Hex(all);
+    return digest.Hex();
 }
 
 std::string FormatHeader(const ReplayHeader& h) {

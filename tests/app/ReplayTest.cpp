@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/input/InputState.h"
+#include "platform/services/Files.h"
+#include "tests/TempFolder.h"
 
 namespace mm::app {
 namespace {
@@ -170,6 +172,23 @@ TEST(Replay, OnlyTheSameVersionAndContentPlayIt) {
         ReplayMismatch(h, "0.2.0", std::string(64, 'a')).find("recorded by mechmorph 0.1.0, this is mechmorph 0.2.0"),
         std::string::npos);
     EXPECT_NE(ReplayMismatch(h, "0.1.0", std::string(64, 'b')).find("recorded with other content"), std::string::npos);
+}
+
+TEST(Replay, TheContentDigestCoversEveryFilesPathSizeAndBytes) {
+    // Replays and the caches keyed by it keep this value: each file in path order as its path, its size
+    // and its bytes, one digest over all of them.
+    test::TempFolder folder;
+    std::filesystem::create_directories(folder / "sub");
+    std::string picture;
+    for (int i = 0; i < 300; ++i)
+        for (int b = 0; b < 256; ++b) picture += static_cast<char>(b);
+    ASSERT_TRUE(WriteFileAtomic(folder / "a.json", R"({"x": 1})"));
+    ASSERT_TRUE(WriteFileAtomic(folder / "sub/b.png", picture));
+    ASSERT_TRUE(WriteFileAtomic(folder / "sub/empty.txt", ""));
+    ASSERT_TRUE(WriteFileAtomic(folder / "z", std::string("\0\1", 2)));
+    EXPECT_EQ(ContentDigest(folder.path()), "9143c7dca88082add98fc313696e2e0ccf0fb1312ec6e92d83ac14ce4fcad38f");
+    ASSERT_TRUE(WriteFileAtomic(folder / "z", std::string("\0\2", 2)));
+    EXPECT_NE(ContentDigest(folder.path()), "9143c7dca88082add98fc313696e2e0ccf0fb1312ec6e92d83ac14ce4fcad38f");
 }
 
 TEST(Replay, InputFedAgainGivesTheSameState) {

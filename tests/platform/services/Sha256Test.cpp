@@ -21,5 +21,18 @@ TEST(Sha256, KnownVectors) {
     for (const Case& c : cases) EXPECT_EQ(Sha256Hex(c.input), c.hex) << c.input.size() << " bytes";
 }
 
+TEST(Sha256, FedInPiecesItIsTheDigestOfThePiecesJoined) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += static_cast<char>(i * 7);
+    Sha256 digest;
+    for (size_t at = 0, piece = 1; at < text.size(); at += piece, piece = piece * 3 % 1000 + 1)
+        digest.Add(std::string_view(text).substr(at, piece));
+    EXPECT_EQ(digest.Hex(), Sha256Hex(text));
+    // Read out, it starts again empty.
+    EXPECT_EQ(digest.Hex(), "e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855");
+    digest.Add("abc");
+    EXPECT_EQ(digest.Hex(), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
+}
+
 }  // namespace
 }  // namespace mm
