@@ -1478,7 +1478,7 @@ def dragon(level_path):
          "rideButton": controls + "/RideButton", "landButton": controls + "/LandButton",
          "attackButtons": controls + "/Attacks", "rideDistance": 6, "landOffset": 3.5},
         {"type": "WeaponLauncher", "Projectile": "%s/FireBall.json" % PREFABS, "FireRate": 1.5,
-         "Muzzle": root + "/Head/Mouth", "TargetTags": ["Enemy", "EnemyCar"], "TargetRange": 100},
+         "Muzzle": root + "/Head/Mouth"},
         box((2.4, 2.6, 5), (0, 1.7, 0)),
     ], [
         obj("Body", [renderer("Dragon")]),
@@ -1490,8 +1490,9 @@ def dragon(level_path):
                                      material="Fire", world=True)], active=False),
             obj("BreathVolume", [box((3, 3, 11), (0, 0, 5.5), trigger=True), {"type": "FireDamage", "damage": 60}],
                 active=False),
-            # Fire balls start clear of the dragon's own body, which would set them off at once.
-            obj("Mouth", transform=tf((0, 0, 1.3))),
+            # Fire balls fly where the dragon looks, down onto the road some 25 m ahead; they start clear of
+            # its own body, which would set them off at once.
+            obj("Mouth", transform=tf((0, 0, 1.3), rotation=[10, 0, 0])),
         ], transform=tf((0, 2.85, 2.7))),
         obj("Crush", [box((2.6, 2.0, 5.2), (0, 0, 0), trigger=True), {"type": "CollisionCheck"}],
             transform=tf((0, 1.6, 0))),
