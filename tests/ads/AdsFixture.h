@@ -21,6 +21,7 @@
 #include "platform/packages/AdsMediation.h"
 #include "platform/packages/Register.h"
 #include "platform/services/WebOpener.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Register.h"
 
 namespace adstest {
@@ -36,6 +37,20 @@ inline mm::AdsNetwork Network(int id, std::string name, bool fill, float adSecon
     n.loadSeconds = 0;
     n.adSeconds = adSeconds;
     return n;
+}
+
+/// The promotion screen's content: the picture, with the open button (its first child) and the close
+/// button (its second) on it.
+inline mm::Transform* PromotionContent(mm::GameObject* screen) {
+    return screen->transform()->GetChild(0)->GetChild(0);
+}
+/// The promotion screen's open button, which takes the player to the promoted game.
+inline mm::Button* PromotionOpenButton(mm::GameObject* screen) {
+    return PromotionContent(screen)->GetChild(0)->gameObject()->GetComponent<mm::Button>();
+}
+/// The promotion screen's close button.
+inline mm::Button* PromotionCloseButton(mm::GameObject* screen) {
+    return PromotionContent(screen)->GetChild(1)->gameObject()->GetComponent<mm::Button>();
 }
 
 /// The folder of the game's content, beside the tests.

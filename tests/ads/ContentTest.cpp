@@ -46,7 +46,7 @@ TEST_F(AdsTest, TheGamesConfigurationHasOneSequencePerScreenLabel) {
     // The promotion screen has the layout the sequencer relies on.
     mm::GameObject* parent = engine().CreateObject("Parent");
     mm::GameObject* screen = h->CreateInterstitial(parent);
-    mm::Transform* content = screen->transform()->GetChild(0)->GetChild(0);
+    mm::Transform* content = PromotionContent(screen);
     EXPECT_NE(content->gameObject()->GetComponent<mm::Image>(), nullptr);
     EXPECT_NE(content->GetChild(0)->gameObject()->GetComponent<mm::Button>(), nullptr);
     EXPECT_NE(content->GetChild(1)->gameObject()->GetComponent<mm::Button>(), nullptr);
@@ -89,13 +89,7 @@ TEST_F(AdsTest, TheTestSceneLoadsItsSequencerAndPanel) {
     EXPECT_TRUE(log.Contains("Time to Show CP"));
     EXPECT_TRUE(AdqCaller::Instance->isShowingCP());
 
-    AdqCaller::Instance->CP.CP->transform()
-        ->GetChild(0)
-        ->GetChild(0)
-        ->GetChild(1)
-        ->gameObject()
-        ->GetComponent<mm::Button>()
-        ->Press();
+    PromotionCloseButton(AdqCaller::Instance->CP.CP.Get())->Press();
 
     // The sequencer hooks into scene loads from its first frame on: the next load subscribes its
     // completion handlers and loads every network. Reloading keeps the one sequencer.

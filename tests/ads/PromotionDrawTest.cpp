@@ -90,7 +90,7 @@ TEST_F(PromotionDrawTest, TheDownloadedPicturesAreDrawnOnTheScreenAndTheIcon) {
     caller->ShowInterstitialAd(0);
     ASSERT_TRUE(caller->isShowingCP());
     if (!Draw()) GTEST_SKIP() << skipWhy;
-    auto* picture = caller->CP.CP->transform()->GetChild(0)->GetChild(0)->gameObject()->GetComponent<mm::Image>();
+    auto* picture = PromotionContent(caller->CP.CP.Get())->gameObject()->GetComponent<mm::Image>();
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->sprite, handler->_interstitial);
     const mm::Rect full = Drawn(*picture, 2.0f);
@@ -100,13 +100,7 @@ TEST_F(PromotionDrawTest, TheDownloadedPicturesAreDrawnOnTheScreenAndTheIcon) {
     const uint8_t* bottom = At(x, full.y + full.height * 0.25f);
     EXPECT_TRUE(Near(top, kRed)) << "top half of the picture drawn as " << Describe(top);
     EXPECT_TRUE(Near(bottom, kBlue)) << "bottom half of the picture drawn as " << Describe(bottom);
-    caller->CP.CP->transform()
-        ->GetChild(0)
-        ->GetChild(0)
-        ->GetChild(1)
-        ->gameObject()
-        ->GetComponent<mm::Button>()
-        ->Press();
+    PromotionCloseButton(caller->CP.CP.Get())->Press();
     ASSERT_FALSE(caller->isShowingCP());
 
     // The icon, placed after the picture arrived, shows green above yellow at the sequence's size.

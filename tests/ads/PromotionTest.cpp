@@ -23,9 +23,9 @@ protected:
         handler->_scenes[0]._icon = {true, {150, 90}};
         caller = MakeCaller(handler);
     }
-    mm::Transform* Content() const { return caller->CP.CP->transform()->GetChild(0)->GetChild(0); }
-    mm::Button* OpenButton() const { return Content()->GetChild(0)->gameObject()->GetComponent<mm::Button>(); }
-    mm::Button* CloseButton() const { return Content()->GetChild(1)->gameObject()->GetComponent<mm::Button>(); }
+    mm::Transform* Content() const { return PromotionContent(caller->CP.CP.Get()); }
+    mm::Button* OpenButton() const { return PromotionOpenButton(caller->CP.CP.Get()); }
+    mm::Button* CloseButton() const { return PromotionCloseButton(caller->CP.CP.Get()); }
     bool ScreenUp() const { return caller->CP.CP->activeSelf(); }
 
     /// An icon object with an image and a rectangle, and its IconAd for `sequence`.

@@ -120,8 +120,7 @@ TEST_F(SequencerTest, BannersFollowTheirSequenceAndStayAwayWhileThePromotionIsUp
     // A sequence without a banner still logs its network.
     caller->HideBanner();
     log.Clear();
-    mm::GameObject* screen = caller->CP.CP.Get();
-    screen->transform()->GetChild(0)->GetChild(0)->GetChild(1)->gameObject()->GetComponent<mm::Button>()->Press();
+    PromotionCloseButton(caller->CP.CP.Get())->Press();
     EXPECT_TRUE(mm::AdsMediation::Get().IsBannerShown(kA));  // closing brings the sequence's banner back
     caller->ShowBanner(1);
     EXPECT_TRUE(log.Contains("Loading & Showing Banner with Scene Name : LevelSelection and Ad Network : None"));
