@@ -109,7 +109,8 @@ public:
     std::map<std::string, double> perIteration;
     struct GameFrame {
         double cpuMs = 0;
-        double allocations = 0;
+        double allocations = 0;  // over all the measured frames
+        double frames = 0;
         double shots = 0;
     };
     std::map<int, GameFrame> gameFrames;  // by extra enemies
@@ -127,7 +128,8 @@ public:
                     auto it = r.counters.find(key);
                     return it == r.counters.end() ? 0.0 : static_cast<double>(it->second);
                 };
-                g.allocations = counter("allocs/frame");
+                g.allocations = counter("allocs");
+                g.frames = counter("frames");
                 g.shots = counter("shots/frame");
             }
         }
@@ -148,10 +150,11 @@ int main(int argc, char** argv) {
     }
     auto& g = reporter.gameFrames;
     if (!g.empty()) {
-        std::printf("\nGamePlay frame (CPU time of one frame, heap allocations made during it)\n");
-        std::printf("  extra enemies | ms/frame | allocations/frame | shots/frame\n");
+        std::printf("\nGamePlay frame (CPU time of one frame; heap allocations over the measured frames)\n");
+        std::printf("  extra enemies | ms/frame | frames | allocations | allocations/frame | shots/frame\n");
         for (auto& [extra, f] : g)
-            std::printf("  %13d | %8.3f | %17.1f | %11.2f\n", extra, f.cpuMs, f.allocations, f.shots);
+            std::printf("  %13d | %8.3f | %6.0f | %11.0f | %17.6f | %11.2f\n", extra, f.cpuMs, f.frames,
+                        f.allocations, f.frames > 0 ? f.allocations / f.frames : 0.0, f.shots);
         if (g.count(0) && g.count(50) && g[0].cpuMs > 0)
             std::printf("  +50 / stock: %.2f (target <= 3, and +50 <= 0.3 ms)\n", g[50].cpuMs / g[0].cpuMs);
         if (g.count(50) && g.count(200) && g[50].cpuMs > 0)

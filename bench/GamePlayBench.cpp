@@ -1,8 +1,9 @@
 // The assembled game's frame: the real content, survival level 1 of the GamePlay scene with its own
 // waves, plus 0, 50 or 200 extra EnemyRobot prefabs placed round the robot (health bars facing the
 // camera, bodies, agents, animators, launchers and pooled shots). The robot stands still and is healed
-// before every frame, so the enemies keep chasing and shooting. Reports the time of one frame and the
-// heap allocations made during it; the summary after the run compares the three sizes.
+// before every frame, so the enemies keep chasing and shooting. Reports the time of one frame, and the
+// heap allocations made over all the measured frames (with their number); the summary after the run
+// compares the three sizes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -143,10 +144,14 @@ void BM_GamePlayFrame(benchmark::State& state) {
         MeasuredFrame(level);
         ++frames;
     }
+    const long counted = allocations.load();
     const double n = static_cast<double>(frames ? frames : 1);
-    const double allocs = static_cast<double>(allocations.load()) / n;
     const double shots = static_cast<double>(level.Shots() - shotsBefore) / n;
-    state.counters["allocs/frame"] = allocs;
+    // The exact count over the measured frames, and the frames it covers: zero per frame is zero made
+    // over that many frames, not a small figure rounded away.
+    state.counters["allocs"] = static_cast<double>(counted);
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["allocs/frame"] = static_cast<double>(counted) / n;
     state.counters["shots/frame"] = shots;
     state.counters["objects"] = static_cast<double>(level.game->engine().AllObjects().size());
     state.SetLabel("GamePlay survival level 1, +" + std::to_string(extra) + " EnemyRobot");
