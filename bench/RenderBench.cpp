@@ -1,8 +1,9 @@
 // Drawing benchmarks: one frame of the render test scene (a lit composite robot, sky, shapes, sparks,
 // a trail, a line and a UI with text) and one frame of the town level (GamePlay as the player meets it,
-// enemies coming; drawn plainly and batched, with the sun's shadows and without), each drawn at 1280 × 720
-// through an offscreen OpenGL context; and the CPU-only particle simulation. Reports draw calls and triangles per frame, and for the town the main
-// thread's CPU time spent drawing (submitting to the driver) and the CPU time of all threads per frame, llvmpipe's
+// enemies coming; drawn plainly and batched, with the sun's shadows and without, from a still camera and
+// from a moving one), each drawn at 1280 × 720 through an offscreen OpenGL context; and the CPU-only
+// particle simulation. Reports draw calls and triangles per frame, and for the town the main thread's CPU
+// time spent drawing (submitting to the driver) and the CPU time of all threads per frame, llvmpipe's
 // drawing threads included.
 #include <benchmark/benchmark.h>
 #include <time.h>
@@ -21,8 +22,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
+#include "platform/core/Transform.h"
 #include "platform/input/SdlDevices.h"
 #include "platform/packages/Register.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Gl.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Quality.h"
@@ -102,8 +105,12 @@ int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
 // the first wave on its way; that frame drawn again and again. Argument 0 draws every part on its own
 // (the plain way), 1 merges static meshes and instances the rest; the batched run also compares its
 // picture with the plain one. The second argument: 1 with the sun's shadows (the default setting), 0 without.
+// The third: 0 draws the same still frame every time; 1 moves the camera between drawn frames as a running
+// player's camera moves (6 m/s along a circle, turning 30° a second), so that what is kept from one frame
+// to the next is paid for as often as a player would pay for it.
 void BM_DrawGamePlay(benchmark::State& state) {
     const bool batching = state.range(0) != 0;
+    const bool moving = state.range(2) != 0;
     struct KeepQuality {
         render::RenderQuality before = render::CurrentRenderQuality();
         ~KeepQuality() { render::CurrentRenderQuality() = before; }
@@ -135,14 +142,22 @@ void BM_DrawGamePlay(benchmark::State& state) {
             state.SkipWithError(error.c_str());
             return;
         }
+        Camera* camera = Camera::main();
+        Transform* eye = camera ? camera->transform() : nullptr;
         double drawCpu = 0;
-        int frames = 0;
+        int frames = 0, staticShadowFrames = 0;
         const double processStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         for (auto _ : state) {
+            if (moving && eye) {
+                eye->Rotate({0, 0.5f, 0}, Space::World);
+                const Vector3 ahead = eye->forward();
+                eye->SetPosition(eye->position() + Vector3(ahead.x, 0, ahead.z).normalized() * 0.1f);
+            }
             const double start = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
             renderer->DrawNow(1280, 720, &error);
             drawCpu += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - start;
             glFinish();  // the GPU's (llvmpipe's) work counts, not just the submission
+            staticShadowFrames += renderer->stats().staticShadowDrawn ? 1 : 0;
             ++frames;
         }
         const double processCpu = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
@@ -154,6 +169,8 @@ void BM_DrawGamePlay(benchmark::State& state) {
         // Every thread's CPU time, the driver's drawing threads included: on a busy machine the frame
         // rate follows this more than the wall time.
         state.counters["allThreadsCpuMs"] = frames ? processCpu * 1000 / frames : 0;
+        // The share of frames that drew the static shapes into the shadow map (the rest reused it).
+        state.counters["staticShadowShare"] = frames ? static_cast<double>(staticShadowFrames) / frames : 0;
         if (batching) {
             std::vector<uint8_t> merged, plain;
             int w = 0, h = 0, largest = 0;
@@ -167,10 +184,12 @@ void BM_DrawGamePlay(benchmark::State& state) {
     std::filesystem::remove_all(data);
 }
 BENCHMARK(BM_DrawGamePlay)
-    ->Args({0, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Args({1, 0})
+    ->Args({0, 0, 0})
+    ->Args({0, 1, 0})
+    ->Args({1, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 1})
+    ->Args({1, 0, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(bench::MinSeconds(3));
 

@@ -303,8 +303,8 @@ GlCore::GlCore() {
 GlCore::~GlCore() {
     for (GpuMesh& g : meshes_) FreeMesh(g);
     for (GpuMesh& g : coarse_) FreeMesh(g);
-    for (GpuMesh& g : static_) FreeMesh(g);
-    if (staticAll_.vao) FreeMesh(staticAll_);
+    for (StaticMesh& m : static_) FreeMesh(m.mesh);
+    if (casters_.mesh.vao) FreeMesh(casters_.mesh);
     glDeleteBuffers(1, &instanceVbo_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteBuffers(1, &batchVbo_);
@@ -345,84 +345,110 @@ void GlCore::UploadStatic(const std::vector<MeshBatcher::StaticBatch>& batches, 
     if (version == staticVersion_ && batches.size() == static_.size()) return;
     staticVersion_ = version;
     while (static_.size() > batches.size()) {
-        FreeMesh(static_.back());
+        FreeMesh(static_.back().mesh);
         static_.pop_back();
     }
     static_.resize(batches.size());
-    for (size_t i = 0; i < batches.size(); ++i) UploadMesh(static_[i], batches[i].vertices, batches[i].indices);
-    // The casters' triangles sorted into squares of the ground, so a pass can leave out the squares it
-    // does not see. Triangles wider than a square (the ground itself) form a group of their own.
-    std::map<std::pair<int, int>, std::vector<uint32_t>> squares;
-    std::vector<uint32_t> wide;
-    const std::vector<MeshVertex>& vertices = casters.vertices;
-    for (size_t t = 0; t + 2 < casters.indices.size(); t += 3) {
-        const Vector3 p[3] = {vertices[casters.indices[t]].position, vertices[casters.indices[t + 1]].position,
-                              vertices[casters.indices[t + 2]].position};
-        const float minX = std::min({p[0].x, p[1].x, p[2].x}), maxX = std::max({p[0].x, p[1].x, p[2].x});
-        const float minZ = std::min({p[0].z, p[1].z, p[2].z}), maxZ = std::max({p[0].z, p[1].z, p[2].z});
-        std::vector<uint32_t>& into =
-            maxX - minX > kCasterSquare || maxZ - minZ > kCasterSquare
-                ? wide
-                : squares[{static_cast<int>(std::floor((minX + maxX) * 0.5f / kCasterSquare)),
-                           static_cast<int>(std::floor((minZ + maxZ) * 0.5f / kCasterSquare))}];
-        into.insert(into.end(), casters.indices.begin() + static_cast<std::ptrdiff_t>(t),
-                    casters.indices.begin() + static_cast<std::ptrdiff_t>(t + 3));
-    }
-    std::vector<uint32_t> indices;
-    casterGroups_.clear();
-    auto group = [&](const std::vector<uint32_t>& list) {
-        if (list.empty()) return;
-        CasterGroup g;
-        g.first = static_cast<uint32_t>(indices.size());
-        g.count = static_cast<uint32_t>(list.size());
-        g.min = g.max = vertices[list[0]].position;
-        for (uint32_t i : list) {
-            g.min = Vector3::Min(g.min, vertices[i].position);
-            g.max = Vector3::Max(g.max, vertices[i].position);
+    // Each triangle goes to the square of ground under its middle; triangles wider than a square (the
+    // ground itself) go to square 0. A square's bounds take in every triangle of every mesh sorted into it.
+    std::map<std::pair<int, int>, uint32_t> squareOf;
+    squares_.assign(1, {Vector3::one() * 1e30f, Vector3::one() * -1e30f});
+    std::vector<uint32_t> triangleSquare, runStart, sorted;
+    auto sortIntoSquares = [&](StaticMesh& into, const std::vector<MeshVertex>& vertices,
+                               const std::vector<uint32_t>& indices) {
+        triangleSquare.clear();
+        for (size_t t = 0; t + 2 < indices.size(); t += 3) {
+            const Vector3 p[3] = {vertices[indices[t]].position, vertices[indices[t + 1]].position,
+                                  vertices[indices[t + 2]].position};
+            const Vector3 lo = Vector3::Min(p[0], Vector3::Min(p[1], p[2]));
+            const Vector3 hi = Vector3::Max(p[0], Vector3::Max(p[1], p[2]));
+            uint32_t square = 0;
+            if (hi.x - lo.x <= kCasterSquare && hi.z - lo.z <= kCasterSquare) {
+                const std::pair<int, int> key{static_cast<int>(std::floor((lo.x + hi.x) * 0.5f / kCasterSquare)),
+                                              static_cast<int>(std::floor((lo.z + hi.z) * 0.5f / kCasterSquare))};
+                auto [it, fresh] = squareOf.try_emplace(key, static_cast<uint32_t>(squares_.size()));
+                if (fresh) squares_.push_back({lo, hi});
+                square = it->second;
+            }
+            squares_[square].min = Vector3::Min(squares_[square].min, lo);
+            squares_[square].max = Vector3::Max(squares_[square].max, hi);
+            triangleSquare.push_back(square);
         }
-        indices.insert(indices.end(), list.begin(), list.end());
-        casterGroups_.push_back(g);
+        // The triangles in runs by square, each run in the order the triangles came.
+        runStart.assign(squares_.size() + 1, 0);
+        for (uint32_t square : triangleSquare) ++runStart[square + 1];
+        for (size_t i = 1; i < runStart.size(); ++i) runStart[i] += runStart[i - 1];
+        into.ranges.clear();
+        for (size_t square = 0; square + 1 < runStart.size(); ++square)
+            if (runStart[square + 1] > runStart[square])
+                into.ranges.push_back({static_cast<uint32_t>(square), runStart[square] * 3,
+                                       (runStart[square + 1] - runStart[square]) * 3});
+        sorted.resize(triangleSquare.size() * 3);
+        for (size_t t = 0; t < triangleSquare.size(); ++t)
+            std::copy_n(indices.begin() + static_cast<std::ptrdiff_t>(t * 3), 3,
+                        sorted.begin() + static_cast<std::ptrdiff_t>(runStart[triangleSquare[t]]++ * 3));
+        UploadMesh(into.mesh, vertices, sorted);
     };
-    group(wide);
-    for (const auto& [square, list] : squares) group(list);
-    UploadMesh(staticAll_, vertices, indices);
+    for (size_t i = 0; i < batches.size(); ++i) sortIntoSquares(static_[i], batches[i].vertices, batches[i].indices);
+    sortIntoSquares(casters_, casters.vertices, casters.indices);
     glBindVertexArray(0);
+    picked_.assign(squares_.size(), 1);
+}
+
+void GlCore::CullStatic(const Matrix4x4& viewProj) {
+    picked_.resize(squares_.size());
+    for (size_t i = 0; i < squares_.size(); ++i) {
+        const SquareBounds& b = squares_[i];
+        // Out of view when all eight corners lie beyond one of the six planes of clip space.
+        int outside[6] = {};
+        for (int corner = 0; corner < 8; ++corner) {
+            const Vector4 p = viewProj * Vector4(corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y,
+                                                 corner & 4 ? b.max.z : b.min.z, 1);
+            outside[0] += p.x < -p.w;
+            outside[1] += p.x > p.w;
+            outside[2] += p.y < -p.w;
+            outside[3] += p.y > p.w;
+            outside[4] += p.z < -p.w;
+            outside[5] += p.z > p.w;
+        }
+        picked_[i] = std::ranges::none_of(outside, [](int n) { return n == 8; });
+    }
 }
 
 void GlCore::DrawStatic(size_t index, RenderStats& stats) {
     if (index >= static_.size()) return;
-    DrawWorldMesh(static_[index], stats);
+    DrawPicked(static_[index], stats);
 }
 
-void GlCore::DrawStaticCasters(const Matrix4x4& viewProj, RenderStats& stats) {
-    // The groups whose bounds reach into the view volume, neighbours joined, in one call.
+void GlCore::DrawStaticCasters(RenderStats& stats) {
+    DrawPicked(casters_, stats);
+}
+
+void GlCore::DrawPicked(const StaticMesh& m, RenderStats& stats) {
+    // The picked runs, neighbours joined, in one call.
     multiCounts_.clear();
     multiOffsets_.clear();
     int triangles = 0;
-    for (const CasterGroup& g : casterGroups_) {
-        Vector3 lo{2, 2, 2}, hi{-2, -2, -2};
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vector3 p = viewProj.MultiplyPoint(
-                {corner & 1 ? g.max.x : g.min.x, corner & 2 ? g.max.y : g.min.y, corner & 4 ? g.max.z : g.min.z});
-            lo = Vector3::Min(lo, p);
-            hi = Vector3::Max(hi, p);
-        }
-        if (hi.x < -1 || lo.x > 1 || hi.y < -1 || lo.y > 1 || hi.z < -1 || lo.z > 1) continue;
-        const auto offset = static_cast<size_t>(g.first) * sizeof(uint32_t);
+    for (const SquareRange& r : m.ranges) {
+        if (r.square >= picked_.size() || !picked_[r.square]) continue;
+        const auto offset = static_cast<size_t>(r.first) * sizeof(uint32_t);
         if (!multiCounts_.empty() && reinterpret_cast<size_t>(multiOffsets_.back()) +
                                              static_cast<size_t>(multiCounts_.back()) * sizeof(uint32_t) ==
                                          offset) {
-            multiCounts_.back() += static_cast<GLsizei>(g.count);
+            multiCounts_.back() += static_cast<GLsizei>(r.count);
         } else {
-            multiCounts_.push_back(static_cast<GLsizei>(g.count));
+            multiCounts_.push_back(static_cast<GLsizei>(r.count));
             multiOffsets_.push_back(reinterpret_cast<const void*>(offset));
         }
-        triangles += static_cast<int>(g.count / 3);
+        triangles += static_cast<int>(r.count / 3);
     }
     if (multiCounts_.empty()) return;
-    BindWorldMesh(staticAll_);
-    glMultiDrawElements(GL_TRIANGLES, multiCounts_.data(), GL_UNSIGNED_INT, multiOffsets_.data(),
-                        static_cast<GLsizei>(multiCounts_.size()));
+    BindWorldMesh(m.mesh);
+    if (multiCounts_.size() == 1)
+        glDrawElements(GL_TRIANGLES, multiCounts_[0], GL_UNSIGNED_INT, multiOffsets_[0]);
+    else
+        glMultiDrawElements(GL_TRIANGLES, multiCounts_.data(), GL_UNSIGNED_INT, multiOffsets_.data(),
+                            static_cast<GLsizei>(multiCounts_.size()));
     ++stats.drawCalls;
     stats.triangles += triangles;
 }
@@ -435,14 +461,6 @@ void GlCore::BindWorldMesh(const GpuMesh& g) {
                          c == 3 ? 1.0f : 0.0f);
     for (GLuint c = 0; c < 3; ++c)
         glVertexAttrib3f(kNormalAttrib + c, c == 0 ? 1.0f : 0.0f, c == 1 ? 1.0f : 0.0f, c == 2 ? 1.0f : 0.0f);
-}
-
-void GlCore::DrawWorldMesh(const GpuMesh& g, RenderStats& stats) {
-    if (g.count == 0) return;
-    BindWorldMesh(g);
-    glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
-    ++stats.drawCalls;
-    stats.triangles += g.count / 3;
 }
 
 void GlCore::DrawFullScreen(RenderStats& stats) {

@@ -18,10 +18,11 @@ namespace mm::render {
 
 /// Figures of one drawn frame.
 struct RenderStats {
-    int drawCalls = 0;        ///< glDraw* calls, every pass
-    int triangles = 0;        ///< triangles submitted
-    int cameras = 0;          ///< cameras drawn
-    int shadowDrawCalls = 0;  ///< of drawCalls, those of the sun's shadow map
+    int drawCalls = 0;               ///< glDraw* calls, every pass
+    int triangles = 0;               ///< triangles submitted
+    int cameras = 0;                 ///< cameras drawn
+    int shadowDrawCalls = 0;         ///< of drawCalls, those of the sun's shadow map
+    bool staticShadowDrawn = false;  ///< the static shapes were drawn into the shadow map (not reused)
 };
 
 /// A linked shader program and its uniform locations by name.
@@ -80,14 +81,19 @@ public:
     /// program and surface uniforms that are set; `coarse`: its round parts with fewer sides (shadows).
     void DrawInstances(PrimitiveType type, uint32_t first, uint32_t count, RenderStats& stats, bool coarse = false);
     /// Takes the static batches and their shadow casters to the GPU when their version differs from the
-    /// one there.
+    /// one there, their triangles sorted into squares of the ground so that a pass draws only the squares
+    /// it can see.
     void UploadStatic(const std::vector<MeshBatcher::StaticBatch>& batches, const MeshBatcher::StaticBatch& casters,
                       uint64_t version);
-    /// Draws static batch `index` (world-space geometry) with the mesh program and surface uniforms set.
+    /// Picks the squares of static geometry that reach into the view volume of this matrix (world → clip
+    /// space, perspective or orthographic): what DrawStatic and DrawStaticCasters draw until the next call.
+    void CullStatic(const Matrix4x4& viewProj);
+    /// Draws the picked squares of static batch `index` (world-space geometry) with the mesh program and
+    /// surface uniforms set.
     void DrawStatic(size_t index, RenderStats& stats);
-    /// Draws, in one call whatever their surfaces (for depth-only passes), the static geometry near enough
-    /// to the view volume of this orthographic matrix (world → clip space) to be in it.
-    void DrawStaticCasters(const Matrix4x4& viewProj, RenderStats& stats);
+    /// Draws the picked squares of every static shadow caster in one call whatever their surfaces (for
+    /// depth-only passes).
+    void DrawStaticCasters(RenderStats& stats);
     /// Draws the sky's full-screen triangle.
     void DrawFullScreen(RenderStats& stats);
 
@@ -127,12 +133,21 @@ private:
     static void UploadMesh(GpuMesh& g, const std::vector<MeshVertex>& vertices, const std::vector<uint32_t>& indices);
     static void FreeMesh(GpuMesh& g);
     static void BindWorldMesh(const GpuMesh& g);
-    void DrawWorldMesh(const GpuMesh& g, RenderStats& stats);
-    // Static triangles of one square of ground (or every wide one): a range of staticAll_'s indices.
-    struct CasterGroup {
-        Vector3 min, max;  // bounds, world space
+    // Static triangles of one square of ground (or every wide one) in one merged mesh: a range of its indices.
+    struct SquareRange {
+        uint32_t square = 0;  // index into squares_
         uint32_t first = 0, count = 0;
     };
+    // A merged mesh on the GPU, its indices in runs by square.
+    struct StaticMesh {
+        GpuMesh mesh;
+        std::vector<SquareRange> ranges;
+    };
+    // Bounds of a square's static triangles, all meshes together, world space.
+    struct SquareBounds {
+        Vector3 min, max;
+    };
+    void DrawPicked(const StaticMesh& m, RenderStats& stats);
 
     std::unique_ptr<ShaderProgram> mesh_, depth_, sky_, sprite_;
     GLint depthViewProj_ = -1;
@@ -140,10 +155,11 @@ private:
     std::array<GpuMesh, kPrimitiveShapes> meshes_{};
     std::array<GpuMesh, kPrimitiveShapes> coarse_{};  // the same shapes cut more coarsely
     GLuint instanceVbo_ = 0;
-    std::vector<GpuMesh> static_;
-    GpuMesh staticAll_;  // the static shadow casters, grouped by square of ground
-    std::vector<CasterGroup> casterGroups_;
-    std::vector<GLsizei> multiCounts_;  // scratch lists of one DrawStaticCasters
+    std::vector<StaticMesh> static_;
+    StaticMesh casters_;                 // every static shadow caster
+    std::vector<SquareBounds> squares_;  // square 0 holds the triangles wider than a square
+    std::vector<uint8_t> picked_;        // squares_ seen by the last CullStatic
+    std::vector<GLsizei> multiCounts_;   // scratch lists of one draw of picked squares
     std::vector<const void*> multiOffsets_;
     uint64_t staticVersion_ = 0;
     GLuint emptyVao_ = 0;

@@ -203,8 +203,10 @@ void GlRenderer::DrawShadowMap(float aspect) {
     d.Use();
     glUniformMatrix4fv(core_.depthViewProj(), 1, GL_FALSE, shadowBox_.worldToMap.m);
     const int before = stats_.drawCalls;
+    stats_.staticShadowDrawn = true;
     if (batching_) {
-        core_.DrawStaticCasters(shadowBox_.worldToMap, stats_);
+        core_.CullStatic(shadowBox_.worldToMap);
+        core_.DrawStaticCasters(stats_);
         for (const MeshBatcher::ShapeRange& r : batcher_.opaqueShapes())
             core_.DrawInstances(r.shape, r.first, r.count, stats_, true);
     } else {
@@ -364,6 +366,7 @@ void GlRenderer::DrawOpaqueMeshes(const Matrix4x4& viewProj) {
     // over: its depth first, so the colour pass shades each pixel of it once. The nearest surface still
     // wins and, between surfaces at the same depth, the one drawn last, as without this pass.
     if (!batches.empty()) {
+        core_.CullStatic(viewProj);
         ShaderProgram& d = core_.depthShader();
         d.Use();
         glUniformMatrix4fv(core_.depthViewProj(), 1, GL_FALSE, viewProj.m);
