@@ -14,8 +14,7 @@ using test::TempFolder;
 
 TEST(PlayerSettings, KeepTheirValuesBesideTheGamesOwnKeys) {
     TempFolder tmp;
-    const auto file = tmp / "settings.json";
-    ASSERT_TRUE(WriteFileAtomic(file, "{\n    \"LinkTrue\": 1,\n    \"CutScene\": 1\n}\n"));
+    const auto file = tmp.Write("settings.json", "{\n    \"LinkTrue\": 1,\n    \"CutScene\": 1\n}\n");
     PlayerSettings s;
     s.musicVolume = 40;
     s.invertLook = true;

@@ -40,8 +40,7 @@ TEST(StoredSettings, DamagedFileStartsEmptyWithWarning) {
         "{\"volume\": 7", "[1, 2]", "{\"LinkTrue\": 2E4748363}", "", std::string("\x00\xff\x10", 3), "42"};
     for (const std::string& text : damaged) {
         TempFolder tmp;
-        const auto file = tmp / "settings.json";
-        ASSERT_TRUE(WriteFileAtomic(file, text));
+        const auto file = tmp.Write("settings.json", text);
         LogCapture log;
         StoredSettings s(file);
         EXPECT_FALSE(s.HasKey("volume")) << text;
@@ -54,8 +53,8 @@ TEST(StoredSettings, DamagedFileStartsEmptyWithWarning) {
 
 TEST(StoredSettings, NonIntegerValuesAreSkipped) {
     TempFolder tmp;
-    const auto file = tmp / "settings.json";
-    ASSERT_TRUE(WriteFileAtomic(file, R"({"a": 1, "b": "text", "c": 1.5, "d": 99999999999, "e": -5, "f": null})"));
+    const auto file =
+        tmp.Write("settings.json", R"({"a": 1, "b": "text", "c": 1.5, "d": 99999999999, "e": -5, "f": null})");
     LogCapture log;
     StoredSettings s(file);
     EXPECT_EQ(s.GetInt("a"), 1);
