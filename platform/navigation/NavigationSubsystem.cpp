@@ -432,7 +432,12 @@ void NavigationSubsystem::MoveObjects(float dt) {
         if (!a || e.slot < 0) continue;
         const dtCrowdAgent* ag = crowd_->getAgent(e.slot);
         Transform& t = *a->transform();
-        if (a->updatePosition) t.SetPosition(V(ag->npos) + Vector3(0, a->baseOffset, 0));
+        // An agent standing still keeps its exact spot: its transform is left alone, so the physics
+        // world and everything watching the object see no move that did not happen.
+        if (a->updatePosition) {
+            const Vector3 at = V(ag->npos) + Vector3(0, a->baseOffset, 0);
+            if (t.position() != at) t.SetPosition(at);
+        }
         const Vector3 flat(ag->vel[0], 0, ag->vel[2]);
         if (a->updateRotation && flat.sqrMagnitude() > 0.01f) {
             const Quaternion want = Quaternion::LookRotation(flat);

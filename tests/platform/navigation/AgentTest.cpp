@@ -133,8 +133,12 @@ TEST_F(AgentTest, StoppedAgentKeepsItsPathAndStandsThenGoesOn) {
     engine.RunFrames(1, 30);
     const Vector3 held = a->transform()->position();
     EXPECT_LT(Vector3::Distance(held, before), 0.2f);  // stands at once, no coasting
+    engine.RunFrames(1, 30);
+    const uint64_t standing = a->transform()->version();
     engine.RunSeconds(2.0, 30);
     EXPECT_LT(Vector3::Distance(a->transform()->position(), held), 1e-3f);
+    // Standing is not moving: nothing that watches the object (its body, its colliders) hears of a move.
+    EXPECT_EQ(a->transform()->version(), standing);
     EXPECT_TRUE(a->hasPath());
     EXPECT_LT(Flat(a->destination(), target), 0.1f);
     EXPECT_NEAR(a->remainingDistance(), remaining, 0.5f);
