@@ -32,6 +32,13 @@ constexpr unsigned char kMovingFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTI
                                        DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
 constexpr unsigned char kHeldFlags = DT_CROWD_OPTIMIZE_TOPO;
 
+// How far round itself an agent looks for other agents and for the mesh's edges: a moving one sees far
+// enough to steer round them; one held still uses its neighbours only for the push between agents that
+// overlap, so it looks no further than it and the widest agent could reach.
+float NeighbourRange(float radius, bool moving, float widest) {
+    return moving ? radius * 12 : radius + widest;
+}
+
 Vector3 V(const float* p) {
     return Vector3(p[0], p[1], p[2]);
 }
@@ -287,7 +294,7 @@ bool NavigationSubsystem::PlaceAgent(NavMeshAgent& agent, const Vector3& positio
     params.height = std::max(agent.height, 0.01f);
     params.maxAcceleration = std::max(agent.acceleration, 0.0f);
     params.maxSpeed = 0;
-    params.collisionQueryRange = params.radius * 12;
+    params.collisionQueryRange = NeighbourRange(params.radius, true, config().maxAgentRadius);
     params.pathOptimizationRange = params.radius * 30;
     params.updateFlags = kMovingFlags;
     params.separationWeight = 2;
@@ -352,17 +359,22 @@ void NavigationSubsystem::UpdateAgentParams(NavMeshAgent& agent, float /*dt*/) {
     }
     agent.wasStopped_ = halt;
     p.maxSpeed = halt ? 0 : top;
-    p.updateFlags = p.maxSpeed > 0 ? kMovingFlags : kHeldFlags;
+    const bool moving = p.maxSpeed > 0;
+    p.updateFlags = moving ? kMovingFlags : kHeldFlags;
     p.maxAcceleration = std::max(agent.acceleration, 0.0f);
     p.radius = std::clamp(agent.radius, 0.01f, config().maxAgentRadius);
     p.height = std::max(agent.height, 0.01f);
-    p.collisionQueryRange = p.radius * 12;
+    p.collisionQueryRange = NeighbourRange(p.radius, moving, config().maxAgentRadius);
     p.pathOptimizationRange = p.radius * 30;
     p.queryFilterType = static_cast<unsigned char>(FilterSlot(agent.areaMask));
     const dtCrowdAgentParams& q = ag->params;
     if (p.maxSpeed != q.maxSpeed || p.maxAcceleration != q.maxAcceleration || p.radius != q.radius ||
-        p.height != q.height || p.queryFilterType != q.queryFilterType || p.updateFlags != q.updateFlags)
+        p.height != q.height || p.queryFilterType != q.queryFilterType || p.updateFlags != q.updateFlags ||
+        p.collisionQueryRange != q.collisionQueryRange) {
+        // Setting off again, the agent gathers the mesh's edges round it afresh, at its full range.
+        if (moving && !(q.updateFlags & DT_CROWD_OBSTACLE_AVOIDANCE)) ag->boundary.reset();
         crowd_->updateAgentParameters(agent.slot_, &p);
+    }
 }
 
 float NavigationSubsystem::RemainingDistance(const NavMeshAgent& agent) const {
