@@ -89,12 +89,23 @@ void main() {
     fragColor = c;
 })";
 
-// The sky: one triangle over the whole view at the far plane, so it fills only what nothing else covered.
-// The view ray is linear across the screen, so it is found at the corners and interpolated.
 // The depth pass: the mesh program's positions, no colour.
 const char* kDepthFragment = R"(#version 330 core
 void main() {})";
 
+// Copies a depth texture of the target's size into the target's depth, texel for texel.
+const char* kDepthCopyVertex = R"(#version 330 core
+void main() {
+    vec2 p = vec2((gl_VertexID == 1) ? 3.0 : -1.0, (gl_VertexID == 2) ? 3.0 : -1.0);
+    gl_Position = vec4(p, 0.0, 1.0);
+})";
+
+const char* kDepthCopyFragment = R"(#version 330 core
+uniform sampler2D uDepth;
+void main() { gl_FragDepth = texelFetch(uDepth, ivec2(gl_FragCoord.xy), 0).r; })";
+
+// The sky: one triangle over the whole view at the far plane, so it fills only what nothing else covered.
+// The view ray is linear across the screen, so it is found at the corners and interpolated.
 const char* kSkyVertex = R"(#version 330 core
 uniform mat4 uInvViewProj;
 out vec3 vDir;
@@ -247,6 +258,7 @@ GlCore::GlCore() {
     mesh_ = std::make_unique<ShaderProgram>(kMeshVertex, kMeshFragment);
     depth_ = std::make_unique<ShaderProgram>(kMeshVertex, kDepthFragment);
     depthViewProj_ = depth_->Uniform("uViewProj");
+    depthCopy_ = std::make_unique<ShaderProgram>(kDepthCopyVertex, kDepthCopyFragment);
     sky_ = std::make_unique<ShaderProgram>(kSkyVertex, kSkyFragment);
     sprite_ = std::make_unique<ShaderProgram>(kSpriteVertex, kSpriteFragment);
 

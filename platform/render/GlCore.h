@@ -74,6 +74,8 @@ public:
     ShaderProgram& depthShader() { return *depth_; }
     GLint depthViewProj() const { return depthViewProj_; }
     ShaderProgram& spriteShader() { return *sprite_; }
+    /// Writes the depth of the texture on unit 0 (uDepth) to every pixel, with DrawFullScreen.
+    ShaderProgram& depthCopyShader() { return *depthCopy_; }
 
     /// Puts this frame's mesh instances on the GPU (one buffer for every group of the frame).
     void UploadInstances(const std::vector<MeshBatcher::Instance>& instances);
@@ -94,7 +96,7 @@ public:
     /// Draws the picked squares of every static shadow caster in one call whatever their surfaces (for
     /// depth-only passes).
     void DrawStaticCasters(RenderStats& stats);
-    /// Draws the sky's full-screen triangle.
+    /// Draws one triangle over the whole target (the sky, depth copies).
     void DrawFullScreen(RenderStats& stats);
 
     /// The GL texture of a texture asset, uploaded (again) when new or changed.
@@ -149,7 +151,7 @@ private:
     };
     void DrawPicked(const StaticMesh& m, RenderStats& stats);
 
-    std::unique_ptr<ShaderProgram> mesh_, depth_, sky_, sprite_;
+    std::unique_ptr<ShaderProgram> mesh_, depth_, depthCopy_, sky_, sprite_;
     GLint depthViewProj_ = -1;
     MeshUniforms meshUniforms_{};
     std::array<GpuMesh, kPrimitiveShapes> meshes_{};

@@ -42,8 +42,10 @@ GlRenderer::~GlRenderer() {
     FreeTarget(frame_);
     FreeTarget(scene_);
     FreeTarget(resolved_);
-    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
-    if (shadowMap_) glDeleteTextures(1, &shadowMap_);
+    for (GLuint fbo : {shadowFbo_, staticShadowFbo_})
+        if (fbo) glDeleteFramebuffers(1, &fbo);
+    for (GLuint map : {shadowMap_, staticShadowMap_})
+        if (map) glDeleteTextures(1, &map);
 }
 
 void GlRenderer::FreeTarget(Target& t) {
@@ -165,51 +167,66 @@ void GlRenderer::DrawShadowMap(float aspect) {
     if (!anyCaster) return;
     const int size = std::max(shadowSettings_.mapSize, 16);
     if (!shadowFbo_ || size != shadowSize_) {
-        if (!shadowMap_) glGenTextures(1, &shadowMap_);
-        glBindTexture(GL_TEXTURE_2D, shadowMap_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
-                     nullptr);
-        // Compared in the lookup and filtered: each lookup blends four texels' answers.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        if (!shadowFbo_) glGenFramebuffers(1, &shadowFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowMap_, 0);
-        glDrawBuffer(GL_NONE);
-        glReadBuffer(GL_NONE);
+        // The map the colour pass reads: compared in the lookup and filtered, each lookup blends four
+        // texels' answers.
+        MakeDepthMap(shadowFbo_, shadowMap_, size, true);
+        // The static shapes' depth alone, kept from frame to frame and read texel for texel.
+        MakeDepthMap(staticShadowFbo_, staticShadowMap_, size, false);
         shadowSize_ = size;
+        staticShadowKept_ = false;
     }
     ShadowSettings settings = shadowSettings_;
     settings.mapSize = size;
-    shadowBox_ = FitShadowBox(camera->transform()->position(), camera->transform()->forward(), camera->fieldOfView,
-                              aspect, lighting.sunDirection, settings);
+    shadowBox_ = FollowShadowBox(shadowBox_, camera->transform()->position(), camera->transform()->forward(),
+                                 camera->fieldOfView, aspect, lighting.sunDirection, settings);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, size, size);
     glDepthMask(GL_TRUE);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
+    ShaderProgram& d = core_.depthShader();
     // Pushed away from the sun by a little more where a surface slopes against it, so a lit surface does
     // not shadow itself.
-    glEnable(GL_POLYGON_OFFSET_FILL);
-    glPolygonOffset(1.5f, 2.0f);
-    ShaderProgram& d = core_.depthShader();
-    d.Use();
-    glUniformMatrix4fv(core_.depthViewProj(), 1, GL_FALSE, shadowBox_.worldToMap.m);
+    auto startCasters = [&] {
+        glDepthFunc(GL_LESS);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 2.0f);
+        d.Use();
+        glUniformMatrix4fv(core_.depthViewProj(), 1, GL_FALSE, shadowBox_.worldToMap.m);
+    };
     const int before = stats_.drawCalls;
-    stats_.staticShadowDrawn = true;
     if (batching_) {
-        core_.CullStatic(shadowBox_.worldToMap);
-        core_.DrawStaticCasters(stats_);
+        // What does not move is drawn again only when the box has moved or the static shapes changed; each
+        // frame starts from a copy of it and adds what moves.
+        const bool keep = staticShadowKept_ && staticShadowBox_.SamePlace(shadowBox_) &&
+                          staticShadowVersion_ == batcher_.staticVersion();
+        if (!keep) {
+            glBindFramebuffer(GL_FRAMEBUFFER, staticShadowFbo_);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            startCasters();
+            core_.CullStatic(shadowBox_.worldToMap);
+            core_.DrawStaticCasters(stats_);
+            staticShadowKept_ = true;
+            staticShadowBox_ = shadowBox_;
+            staticShadowVersion_ = batcher_.staticVersion();
+            stats_.staticShadowDrawn = true;
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glDepthFunc(GL_ALWAYS);
+        core_.depthCopyShader().Use();
+        glUniform1i(core_.depthCopyShader().Uniform("uDepth"), 0);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, staticShadowMap_);
+        core_.DrawFullScreen(stats_);
+        startCasters();
         for (const MeshBatcher::ShapeRange& r : batcher_.opaqueShapes())
             core_.DrawInstances(r.shape, r.first, r.count, stats_, true);
     } else {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        startCasters();
+        stats_.staticShadowDrawn = true;
         for (const MeshBatcher::Group& g : batcher_.orderedGroups())
             if (!g.key.transparent) core_.DrawInstances(g.shape, g.first, g.count, stats_, true);
     }
@@ -217,6 +234,25 @@ void GlRenderer::DrawShadowMap(float aspect) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthFunc(GL_LEQUAL);
     shadowDrawn_ = true;
+}
+
+void GlRenderer::MakeDepthMap(GLuint& fbo, GLuint& map, int size, bool compared) {
+    if (!map) glGenTextures(1, &map);
+    glBindTexture(GL_TEXTURE_2D, map);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, compared ? GL_LINEAR : GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, compared ? GL_LINEAR : GL_NEAREST);
+    if (compared) {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    if (!fbo) glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
 }
 
 void GlRenderer::BlitToScreen(int width, int height) {

@@ -5,6 +5,9 @@
 // blend, then particles, trails, lines and world-space canvases), then the screen-space UI. The target is
 // shown in the window or read back for pictures.
 //
+// The static shapes' part of the shadow map is kept from frame to frame while the map's box stays where it
+// is and they do not change; each frame copies it and draws what moves over it.
+//
 // The drawing quality (Quality.h) is followed at every frame: without shadows the map is not drawn; at a
 // render scale below 100 % or with multisampling the 3D view is drawn into a target of its own (smaller,
 // or with several samples a pixel) and then resolved and stretched onto the frame, and the UI is drawn
@@ -69,6 +72,8 @@ private:
     static void FreeTarget(Target& t);
     int SupportedSamples(int wanted);
     void DrawShadowMap(float aspect);
+    // A depth texture of this size and its framebuffer (made when 0); `compared`: for shadow lookups.
+    static void MakeDepthMap(GLuint& fbo, GLuint& map, int size, bool compared);
     void ComposeScene();
     void DrawCamera(Camera& camera, float aspect);
     void DrawSky(Camera& camera, const Matrix4x4& view, const Matrix4x4& proj);
@@ -102,6 +107,11 @@ private:
     int shadowSize_ = 0;
     bool shadowDrawn_ = false;  // the map holds this frame's shadows
     ShadowBox shadowBox_;
+    // The static shapes' part of the map, kept while the box stays and they do not change.
+    GLuint staticShadowFbo_ = 0, staticShadowMap_ = 0;
+    bool staticShadowKept_ = false;
+    ShadowBox staticShadowBox_;
+    uint64_t staticShadowVersion_ = 0;
     RenderStats stats_;
     int frames_ = 0;
     std::vector<Graphic*> uiGraphics_;  // this frame's UI graphics in drawing order, for both UI passes

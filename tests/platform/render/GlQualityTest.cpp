@@ -1,6 +1,8 @@
 // What the drawing quality changes in the picture: the sun's shadows, the size the 3D view is drawn at and
 // its samples a pixel, while the UI stays sharp at the screen's size.
 #include <cmath>
+#include <functional>
+#include <vector>
 
 #include "platform/render/ShadowMap.h"
 #include "tests/platform/render/GlDrawFixture.h"
@@ -64,6 +66,68 @@ TEST_F(GlQualityTest, ACasterShadowsTheLitFloorOnlyWhereTheSunIsBlocked) {
     RenderSettings::Reset();
 }
 
+TEST_F(GlQualityTest, StaticShadowsAreKeptWhileTheyHoldAndWhatMovesCastsOverThem) {
+    // The yard's static box and a moving crate beside it; the static part of the map is drawn once and
+    // kept while nothing static changes and the camera stays near, whatever the crate does.
+    Yard(true);
+    render::CurrentRenderQuality().shadows = true;
+    auto* crate = Make<MeshRenderer>("Crate", {-4, 2, 0});
+    crate->SetSharedMaterial(Material::Make("Paint", Color::white()));
+    yard_.push_back(crate->gameObject());
+    auto shaded = [&](Vector3 p) { return Showing(p).g < 0.4f; };
+    if (!Draw()) GTEST_SKIP() << skipWhy;
+    EXPECT_TRUE(renderer->stats().staticShadowDrawn);
+    EXPECT_TRUE(shaded({0, 0, 2}) && shaded({-4, 0, 2}));
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool drawnAgain;                   // the static part of the map is drawn again
+        std::vector<Vector3> dark, light;  // floor points in the shade and in the sun afterwards
+    };
+    GameObject* box = yard_[2];
+    const Step steps[] = {
+        {"the same frame again", [] {}, false, {{0, 0, 2}, {-4, 0, 2}}, {{0, 0, -3}, {4, 0, 2}}},
+        {"the crate moves",
+         [&] {
+             crate->transform()->SetPosition({4, 2, 0});
+         },
+         false,
+         {{0, 0, 2}, {4, 0, 2}},
+         {{-4, 0, 2}}},
+        {"the camera moves a little",
+         [&] {
+             camera->transform()->SetPosition({0.5f, 12, 0.5f});
+         },
+         false,
+         {{0, 0, 2}, {4, 0, 2}},
+         {{-4, 0, 2}}},
+        {"the static box moves",
+         [&] {
+             box->transform()->SetPosition({-4, 2, 0});
+         },
+         true,
+         {{-4, 0, 2}, {4, 0, 2}},
+         {{0, 0, 2}}},
+        {"the camera moves far",
+         [&] {
+             camera->transform()->SetPosition({0, 12, 20});
+         },
+         true,
+         {},
+         {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        ASSERT_TRUE(Draw());
+        EXPECT_EQ(renderer->stats().staticShadowDrawn, step.drawnAgain);
+        for (Vector3 p : step.dark) EXPECT_TRUE(shaded(p)) << p.x << " " << p.z << " should be in the shade";
+        for (Vector3 p : step.light) EXPECT_FALSE(shaded(p)) << p.x << " " << p.z << " should be in the sun";
+    }
+    RenderSettings::Reset();
+}
+
 TEST_F(GlQualityTest, RenderScaleAndMultisamplingSoftenTheSceneButNotTheUi) {
     // An unlit green box turned on its corner over the red clear: drawn at full size with one sample its
     // edges are steps of pure red and pure green. A white UI square on whole pixels is sharp whatever.
@@ -122,7 +186,7 @@ TEST(ShadowBoxTest, TheBoxCoversTheViewAndMovesInWholeTexels) {
         EXPECT_NEAR(box.texelWorld,
                     render::FitShadowBox(at, Vector3::forward(), 60, 16.0f / 9.0f, sun, settings).texelWorld, 1e-5f);
     }
-    // A step of a third of a texel: the map stays put or moves by a whole texel, so the shadows do not crawl.
+    // A step of a third of a texel: the box moves by a whole texel (or not at all), so shadows do not crawl.
     const Vector3 forward = Vector3::forward();
     const render::ShadowBox a = render::FitShadowBox(at, forward, 60, 16.0f / 9.0f, sun, settings);
     for (int step = 1; step <= 6; ++step) {
@@ -131,6 +195,47 @@ TEST(ShadowBoxTest, TheBoxCoversTheViewAndMovesInWholeTexels) {
         const float texels = (toMap(b, {0, 0, 0}).x - toMap(a, {0, 0, 0}).x) * settings.mapSize / 2;
         EXPECT_NEAR(texels, std::round(texels), 0.02f) << "step " << step;
     }
+}
+
+TEST(ShadowBoxTest, AFollowedBoxStaysWhileItCoversTheViewAndFollowsOnceItWouldNot) {
+    const render::ShadowSettings settings;
+    const Vector3 sun = (Quaternion::Euler(50, -35, 0) * Vector3::forward()).normalized();
+    auto covers = [](const render::ShadowBox& b, Vector3 at, Vector3 forward) {
+        // The camera and the far corners of its view at the shadow distance.
+        const Vector3 right = Vector3::Cross(Vector3::up(), forward).normalized(), up = Vector3::Cross(forward, right);
+        const float w = 45 * std::tan(0.5236f) * 16 / 9, h = 45 * std::tan(0.5236f);
+        for (Vector3 p : {at, at + forward * 45 + right * w + up * h, at + forward * 45 - right * w - up * h,
+                          at + forward * 45 + right * w - up * h, at + forward * 45 - right * w + up * h})
+            for (float v : {b.worldToMap.MultiplyPoint(p).x, b.worldToMap.MultiplyPoint(p).y})
+                if (std::fabs(v) > 1.0f) return false;
+        return true;
+    };
+    // A walk of small steps with a turn: the box follows now and then, never leaving the view uncovered,
+    // and stays put for most steps.
+    render::ShadowBox box;
+    Vector3 at{10, 1.7f, -20};
+    float yaw = 0;
+    int moves = 0;
+    for (int step = 0; step < 300; ++step) {
+        const Vector3 forward = Quaternion::Euler(15, yaw, 0) * Vector3::forward();
+        const render::ShadowBox next = render::FollowShadowBox(box, at, forward, 60, 16.0f / 9.0f, sun, settings);
+        moves += next.SamePlace(box) ? 0 : 1;
+        box = next;
+        ASSERT_TRUE(covers(box, at, forward)) << "step " << step;
+        at += Vector3(forward.x, 0, forward.z).normalized() * 0.1f;
+        yaw += step < 150 ? 0.0f : 0.5f;
+    }
+    EXPECT_GT(moves, 3);
+    EXPECT_LT(moves, 60);
+    // A box fitted to another sun, or to another size of map, is fitted anew.
+    const Vector3 forward = Vector3::forward();
+    const render::ShadowBox fitted = render::FitShadowBox(at, forward, 60, 16.0f / 9.0f, sun, settings);
+    const Vector3 otherSun = (Quaternion::Euler(60, -35, 0) * Vector3::forward()).normalized();
+    EXPECT_FALSE(render::FollowShadowBox(fitted, at, forward, 60, 16.0f / 9.0f, otherSun, settings).SamePlace(fitted));
+    render::ShadowSettings larger = settings;
+    larger.mapSize = 2048;
+    EXPECT_FALSE(render::FollowShadowBox(fitted, at, forward, 60, 16.0f / 9.0f, sun, larger).SamePlace(fitted));
+    EXPECT_TRUE(render::FollowShadowBox(fitted, at, forward, 60, 16.0f / 9.0f, sun, settings).SamePlace(fitted));
 }
 
 }  // namespace
