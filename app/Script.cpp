@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/input/InputConfig.h"
 #include "platform/services/Files.h"
 
 namespace mm::app {
@@ -33,6 +34,8 @@ constexpr Syntax kSyntax[] = {
     {"axis", CommandKind::Axis, 2, 2, "NAME V", "hold a virtual axis at V until changed"},
     {"button", CommandKind::Button, 2, 2, "NAME down|up", "hold or release a virtual button"},
     {"key", CommandKind::Key, 2, 2, "NAME down|up", "hold or release a key"},
+    {"pad", CommandKind::Pad, 2, 2, "AXIS V",
+     "move a gamepad stick (leftx, lefty, rightx, righty: -1..1) or trigger (lefttrigger, righttrigger: 0..1) to V"},
     {"expect-scene", CommandKind::ExpectScene, 1, 1, "NAME", "the active scene is NAME"},
     {"expect-log", CommandKind::ExpectLog, 1, 1, "\"text\"", "some log line so far contains the text"},
     {"expect-no-log", CommandKind::ExpectNoLog, 1, 1, "\"text\"", "no log line so far contains the text"},
@@ -127,6 +130,23 @@ bool CheckValues(Command& c, std::string* why) {
         case CommandKind::Button:
         case CommandKind::Key:
             return upDown(a[1]);
+        case CommandKind::Pad: {
+            const GamepadAxis axis = GamepadAxisFromName(a[0]);
+            if (axis == GamepadAxis::Count) {
+                *why = "unknown gamepad axis " + Quoted(a[0]) +
+                       " (leftx, lefty, rightx, righty, lefttrigger, righttrigger)";
+                return false;
+            }
+            const bool trigger = axis == GamepadAxis::LeftTrigger || axis == GamepadAxis::RightTrigger;
+            auto v = ParseNumber(a[1]);
+            if (!v || *v > 1 || *v < (trigger ? 0 : -1)) {
+                *why = std::string("a gamepad ") + (trigger ? "trigger goes from 0 to 1" : "stick goes from -1 to 1") +
+                       ", not " + Quoted(a[1]);
+                return false;
+            }
+            c.value = static_cast<float>(*v);
+            return true;
+        }
         case CommandKind::ExpectActive:
             if (a[1] != "true" && a[1] != "false") {
                 *why = "expected true or false, not " + Quoted(a[1]);

@@ -21,6 +21,7 @@ enum class CommandKind {
     Axis,          ///< axis NAME V
     Button,        ///< button NAME down|up
     Key,           ///< key NAME down|up
+    Pad,           ///< pad AXIS V
     ExpectScene,   ///< expect-scene NAME
     ExpectLog,     ///< expect-log "text"
     ExpectNoLog,   ///< expect-no-log "text"
@@ -45,7 +46,7 @@ struct Command {
     std::string source;                    ///< the line without its comment, trimmed (echoed to the log)
     std::vector<std::string> args;         ///< the words after the command name, quotes removed
     double seconds = 0;                    ///< wait: how long; wait-scene / wait-log: the time-out
-    float value = 0;                       ///< axis: the value held
+    float value = 0;                       ///< axis, pad: the value held
     bool flag = false;                     ///< button / key: true for down; expect-active: the expected flag
     int code = 0;                          ///< quit: the exit status
     std::vector<double> numbers;           ///< place / expect-near / click-at: the coordinates (and yaw or distance)

@@ -105,4 +105,11 @@ std::string HoldKey(const std::string& name, bool down) {
     return {};
 }
 
+std::string MovePad(const std::string& axis, float value) {
+    InputState* state = Devices();
+    if (!state) return kNoInput;
+    state->SetGamepadAxis(GamepadAxisFromName(axis), value);
+    return {};
+}
+
 }  // namespace mm::app

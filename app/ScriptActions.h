@@ -35,5 +35,7 @@ std::string HoldAxis(const std::string& name, float value);
 std::string HoldButton(const std::string& name, bool down);
 /// Holds or releases a key by name.
 std::string HoldKey(const std::string& name, bool down);
+/// Moves a gamepad stick or trigger by its configuration name ("righttrigger"), as the pad reports it.
+std::string MovePad(const std::string& axis, float value);
 
 }  // namespace mm::app

@@ -300,6 +300,10 @@ ScriptRunner::Step ScriptRunner::Execute(const Command& c) {
             std::string why = HoldKey(a[0], c.flag);
             return why.empty() ? Step::Done : Fail(why);
         }
+        case CommandKind::Pad: {
+            std::string why = MovePad(a[0], c.value);
+            return why.empty() ? Step::Done : Fail(why);
+        }
 
         case CommandKind::ExpectScene: {
             const std::string& active = engine.activeScene()->name;

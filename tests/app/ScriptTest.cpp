@@ -143,6 +143,11 @@ TEST(ScriptParse, BadLinesNameTheirLine) {
         {"axis Vertical full\n", 1, "axis value must be a number"},
         {"button Jump pressed\n", 1, "expected down or up"},
         {"key C DOWN\n", 1, "expected down or up"},
+        {"pad leftx\n", 1, "usage: pad AXIS V"},
+        {"pad leftz 1\n", 1, "unknown gamepad axis 'leftz'"},
+        {"pad righttrigger -0.5\n", 1, "a gamepad trigger goes from 0 to 1, not '-0.5'"},
+        {"pad leftx 1.5\n", 1, "a gamepad stick goes from -1 to 1, not '1.5'"},
+        {"pad lefty hard\n", 1, "a gamepad stick goes from -1 to 1, not 'hard'"},
         {"place Robot 1 two 3\n", 1, "expected a number, not 'two'"},
         {"expect-near Robot 0 0 0 -1\n", 1, "the distance must not be negative"},
         {"place Robot 1 2\n", 1, "place"},
@@ -159,6 +164,19 @@ TEST(ScriptParse, BadLinesNameTheirLine) {
         EXPECT_EQ(error.line, c.line) << c.text;
         EXPECT_NE(error.message.find(c.message), std::string::npos) << c.text << " -> " << error.message;
     }
+}
+
+TEST(ScriptParse, PadMovesASticksOrATriggersAxis) {
+    ScriptError error;
+    auto script = ParseScript("pad righttrigger 0.8\npad LeftY -1\npad lefttrigger 0\n", "pad.mms", &error);
+    ASSERT_TRUE(script) << error.line << ": " << error.message;
+    const auto& c = script->commands;
+    ASSERT_EQ(c.size(), 3u);
+    EXPECT_EQ(c[0].kind, CommandKind::Pad);
+    EXPECT_EQ(c[0].args[0], "righttrigger");
+    EXPECT_FLOAT_EQ(c[0].value, 0.8f);
+    EXPECT_FLOAT_EQ(c[1].value, -1.0f);
+    EXPECT_FLOAT_EQ(c[2].value, 0.0f);
 }
 
 TEST(ScriptParse, AHugeWordIsNotRepeatedWholeInTheError) {
@@ -186,8 +204,8 @@ TEST(ScriptParse, EmptyScriptHasNoCommands) {
 TEST(ScriptHelp, ListsEveryCommand) {
     const std::string help = ScriptCommandsHelp();
     for (const char* name :
-         {"wait ", "wait-scene", "wait-log", "click", "call", "axis", "button", "key", "expect-scene", "expect-log",
-          "expect-no-log", "expect-text", "expect-active", "expect-field", "screenshot", "quit"})
+         {"wait ", "wait-scene", "wait-log", "click", "call", "axis", "button", "key", "pad", "expect-scene",
+          "expect-log", "expect-no-log", "expect-text", "expect-active", "expect-field", "screenshot", "quit"})
         EXPECT_NE(help.find(std::string("  ") + name), std::string::npos) << name;
 }
 

@@ -18,9 +18,9 @@ expect-field Levels/Level6/Dragon DragonRide riding false
 place Robots/RobotPlayer1/Robot 58 0.05 -30
 wait 0.2
 expect-active Levels/Level6/Dragon/DragonControls/RideButton true
-key "gamepad left trigger" down
+pad lefttrigger 1
 wait 0.5
-key "gamepad left trigger" up
+pad lefttrigger 0
 expect-field Levels/Level6/Dragon DragonRide riding true
 expect-active Levels/Level6/Dragon/DragonControls/LandButton true
 
