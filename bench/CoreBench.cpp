@@ -1,6 +1,7 @@
 // Engine core benchmarks: frame dispatch against a plain loop of virtual calls, named messages, and
 // loading a large scene file. Prints the dispatch ratio at the end (target: at most 1.2), and the
-// summary of the game frame benchmark (GamePlayBench.cpp) when it ran.
+// summary of the game frame benchmark (GamePlayBench.cpp) when it ran. Exits 1 when a benchmark stopped with
+// an error.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -114,8 +115,12 @@ public:
         double shots = 0;
     };
     std::map<int, GameFrame> gameFrames;  // by extra enemies
+    /// "name: why" of each benchmark that stopped with an error, but for a machine without OpenGL.
+    std::vector<std::string> failed;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
+            if (r.error_occurred && r.error_message.rfind("no OpenGL available", 0) != 0)
+                failed.push_back(r.benchmark_name() + ": " + r.error_message);
             perIteration[r.benchmark_name()] = r.GetAdjustedRealTime();
             const std::string name = r.benchmark_name();
             const std::string prefix = "BM_GamePlayFrame/";
@@ -160,6 +165,9 @@ int main(int argc, char** argv) {
         if (g.count(50) && g.count(200) && g[50].cpuMs > 0)
             std::printf("  +200 / +50: %.2f (target <= 4.5, and +200 <= 1.5 ms)\n", g[200].cpuMs / g[50].cpuMs);
     }
+    // A benchmark stopped by an error is broken (what it loads no longer loads, or it measures the wrong
+    // thing), and the run fails; one that found no OpenGL to draw with only cannot run on this machine.
+    for (const std::string& f : reporter.failed) std::fprintf(stderr, "benchmark failed: %s\n", f.c_str());
     benchmark::Shutdown();
-    return 0;
+    return reporter.failed.empty() ? 0 : 1;
 }
