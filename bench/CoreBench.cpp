@@ -158,8 +158,8 @@ int main(int argc, char** argv) {
         std::printf("\nGamePlay frame (CPU time of one frame; heap allocations over the measured frames)\n");
         std::printf("  extra enemies | ms/frame | frames | allocations | allocations/frame | shots/frame\n");
         for (auto& [extra, f] : g)
-            std::printf("  %13d | %8.3f | %6.0f | %11.0f | %17.6f | %11.2f\n", extra, f.cpuMs, f.frames,
-                        f.allocations, f.frames > 0 ? f.allocations / f.frames : 0.0, f.shots);
+            std::printf("  %13d | %8.3f | %6.0f | %11.0f | %17.6f | %11.2f\n", extra, f.cpuMs, f.frames, f.allocations,
+                        f.frames > 0 ? f.allocations / f.frames : 0.0, f.shots);
         if (g.count(0) && g.count(50) && g[0].cpuMs > 0)
             std::printf("  +50 / stock: %.2f (target <= 3, and +50 <= 0.3 ms)\n", g[50].cpuMs / g[0].cpuMs);
         if (g.count(50) && g.count(200) && g[50].cpuMs > 0)
