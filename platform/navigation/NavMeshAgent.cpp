@@ -38,13 +38,15 @@ Vector3 NavMeshAgent::destination() const {
 void NavMeshAgent::ResetPath() {
     hasDestination_ = false;
     destinationSent_ = false;
+    parked_ = false;
     NavigationSubsystem* nav = NavigationSubsystem::Current();
     if (slot_ >= 0 && nav && nav->crowd()) nav->crowd()->resetMoveTarget(slot_);
 }
 
 bool NavMeshAgent::hasPath() const {
     const dtCrowdAgent* ag = CrowdAgent(slot_);
-    return ag && destinationSent_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID && ag->corridor.getPathCount() > 0;
+    return ag && destinationSent_ && (parked_ || ag->targetState == DT_CROWDAGENT_TARGET_VALID) &&
+           ag->corridor.getPathCount() > 0;
 }
 
 bool NavMeshAgent::pathPending() const {

@@ -172,6 +172,7 @@ void NavigationSubsystem::Clear() {
         if (NavMeshAgent* a = e.agent.Get()) {
             a->slot_ = -1;
             a->destinationSent_ = false;
+            a->parked_ = false;
         }
     }
     for (ObstacleEntry& o : obstacles_) o.ref = 0;
@@ -272,6 +273,7 @@ void NavigationSubsystem::RemoveFromCrowd(AgentEntry& e) {
     if (NavMeshAgent* a = e.agent.Get()) {
         a->slot_ = -1;
         a->destinationSent_ = false;
+        a->parked_ = false;
     }
 }
 
@@ -336,11 +338,23 @@ bool NavigationSubsystem::SendDestination(NavMeshAgent& agent) {
     if (!crowd_->requestMoveTarget(agent.slot_, ref, nearest)) return false;
     agent.destination_ = V(nearest);
     agent.destinationSent_ = true;
+    agent.parked_ = false;
     return true;
 }
 
 void NavigationSubsystem::UpdateAgentParams(NavMeshAgent& agent, float /*dt*/) {
     dtCrowdAgent* ag = crowd_->getEditableAgent(agent.slot_);
+    // A stopped agent keeps its path, but the crowd need not look ahead along it every frame (corners,
+    // corridor checks) while it stands: the path is parked, and taken up again when the agent goes on.
+    if (agent.isStopped) {
+        if (!agent.parked_ && agent.destinationSent_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+            crowd_->resetMoveTarget(agent.slot_);
+            agent.parked_ = true;
+        }
+    } else if (agent.parked_) {
+        agent.parked_ = false;
+        SendDestination(agent);
+    }
     dtCrowdAgentParams p = ag->params;
     float top = std::max(agent.speed, 0.0f);
     bool halt = agent.isStopped;
@@ -380,7 +394,7 @@ void NavigationSubsystem::UpdateAgentParams(NavMeshAgent& agent, float /*dt*/) {
 float NavigationSubsystem::RemainingDistance(const NavMeshAgent& agent) const {
     if (!crowd_ || agent.slot_ < 0) return 0;
     const dtCrowdAgent* ag = crowd_->getAgent(agent.slot_);
-    if (!agent.destinationSent_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return 0;
+    if (!agent.destinationSent_ || (ag->targetState != DT_CROWDAGENT_TARGET_VALID && !agent.parked_)) return 0;
     float from[3];
     dtVcopy(from, ag->npos);
     float sum = 0;

@@ -150,6 +150,26 @@ TEST_F(AgentTest, StoppedAgentKeepsItsPathAndStandsThenGoesOn) {
     EXPECT_FALSE(w.crossedWall);
 }
 
+TEST_F(AgentTest, ADestinationGivenWhileStoppedIsTheOneWalkedOnResume) {
+    Ground(40, 40);
+    ASSERT_TRUE(nav->Build().built);
+    NavMeshAgent* a = Agent({0, 0, -6});
+    ASSERT_TRUE(a->SetDestination({0, 0, 10}));
+    a->isStopped = true;
+    engine.RunSeconds(1.0, 30);
+    EXPECT_TRUE(a->hasPath());
+    EXPECT_NEAR(a->remainingDistance(), 16, 0.6f);
+    // Changed while it stands: it plans the new way but does not take it yet.
+    const Vector3 fresh(8, 0, -6);
+    ASSERT_TRUE(a->SetDestination(fresh));
+    engine.RunSeconds(1.0, 30);
+    EXPECT_LT(Flat(a->transform()->position(), {0, 0, -6}), 0.2f);
+    EXPECT_TRUE(a->hasPath());
+    EXPECT_NEAR(a->remainingDistance(), 8, 0.6f);
+    a->isStopped = false;
+    EXPECT_TRUE(WalkTo(a, fresh, 6).arrived);
+}
+
 TEST_F(AgentTest, AWalkerGoesRoundAnAgentThatStandsAndBothKeepApart) {
     // The standing agent works out no steering of its own, but still takes part in the crowd: the
     // walker steers round it, and neither ends up inside the other.
