@@ -37,8 +37,9 @@ namespace {
 using namespace mm;
 
 constexpr double kFrame = 1.0 / 60;
-constexpr int kSettleFrames = 600;    // ten seconds: pools filled, every enemy has fired
-constexpr int kMaxWaveFrames = 3600;  // the level's own wave is created within a minute
+constexpr int kSettleFrames = 600;         // ten seconds of the fight
+constexpr int kMaxWaveFrames = 3600;       // the level's own wave is created within a minute
+constexpr int kMaxFirstShotFrames = 3600;  // a minute for every enemy to reach the robot and fire
 
 struct Level {
     std::filesystem::path data;
@@ -70,9 +71,12 @@ struct Level {
         Run(60);
         AddEnemies(extraEnemies);
         // Steady state: the level's own wave is complete (its enemies come 8 s apart, and each one
-        // created is a prefab built in that frame), then every pool has grown to what the fight needs.
+        // created is a prefab built in that frame), every enemy has reached the robot and fired, or a
+        // minute has passed (in the stock level the wave's enemies are slow to come, and some fire their
+        // first shot only in the measured frames), then ten seconds of the fight.
         Run(kSettleFrames);
         for (int i = 0; i < kMaxWaveFrames && !WaveComplete(); ++i) Frame();
+        for (int i = 0; i < kMaxFirstShotFrames && !EveryEnemyHasFired(); ++i) Frame();
         Run(kSettleFrames);
         guns = engine.FindObjectsOfType<WeaponLauncher>();
     }
@@ -104,6 +108,18 @@ struct Level {
     bool WaveComplete() const {
         const auto* spawner = game->engine().FindObjectOfType<Enemy_Wave_Spawner>();
         return !spawner || (spawner->RandEnemyVal > 0 && spawner->WaveCreated() >= spawner->RandEnemyVal);
+    }
+
+    // Every gun on an enemy in play has fired at least once.
+    bool EveryEnemyHasFired() const {
+        bool all = true;
+        game->engine().ForEachObjectOfType<WeaponLauncher>([&](WeaponLauncher* gun) {
+            const GameObject* root = gun->transform()->root()->gameObject();
+            const bool enemy = root->CompareTag("Enemy") || root->CompareTag("EnemyCar");
+            if (enemy && gun->shotsFired() == 0) all = false;
+            return !all;
+        });
+        return all;
     }
 
     void KeepAlive() const {

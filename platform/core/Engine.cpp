@@ -107,9 +107,10 @@ void Engine::ForEachRunnable(CallbackList list, std::string_view callback, Fn&& 
 
 void Engine::RunStarts() {
     while (!pendingStart_.empty()) {
-        auto batch = std::move(pendingStart_);
-        pendingStart_.clear();
-        for (auto& ref : batch) {
+        // Swapped with a borrowed list, so both keep their storage: starting allocates nothing.
+        Scratch<Ref<Behaviour>> batch;
+        batch->swap(pendingStart_);
+        for (auto& ref : *batch) {
             Behaviour* b = ref.Get();
             if (!b || b->started_ || !b->runnable_) {
                 if (b && !b->started_ && !b->destroying_) pendingStart_.push_back(b);  // waits until enabled

@@ -58,18 +58,21 @@ void Engine::DestroyComponentNow(Component* c) {
 
 void Engine::DestroyObjectNow(GameObject* go) {
     if (!go || go->destroying_) return;
-    // Collect the subtree, mark it, then run callbacks before anything is freed.
-    std::vector<GameObject*> subtree;
-    std::vector<GameObject*> stack{go};
-    while (!stack.empty()) {
-        GameObject* g = stack.back();
-        stack.pop_back();
-        subtree.push_back(g);
+    // Collect the subtree, mark it, then run callbacks before anything is freed. The lists are borrowed
+    // scratch (a callback may destroy more objects, and borrows its own), so destroying allocates nothing
+    // once they have grown to the largest subtree destroyed.
+    Scratch<GameObject*> stack;
+    Scratch<Ref<GameObject>> subtree;
+    auto& refs = *subtree;
+    stack->push_back(go);
+    while (!stack->empty()) {
+        GameObject* g = stack->back();
+        stack->pop_back();
+        refs.emplace_back(g);
+        g->destroying_ = true;
         for (auto it = g->transform_->children_.rbegin(); it != g->transform_->children_.rend(); ++it)
-            stack.push_back((*it)->gameObject());
+            stack->push_back((*it)->gameObject());
     }
-    std::vector<Ref<GameObject>> refs(subtree.begin(), subtree.end());
-    for (GameObject* g : subtree) g->destroying_ = true;
     for (auto& r : refs) {
         GameObject* g = r.Get();
         if (!g) continue;
@@ -102,11 +105,11 @@ void Engine::DestroyObjectNow(GameObject* go) {
     else
         RemoveRoot(go);
     {
-        std::vector<Component*> leaving;
+        Scratch<Component*> leaving;
         for (auto& r : refs)
             if (GameObject* g = r.Get())
-                for (auto& c : g->components_) leaving.push_back(c.get());
-        ForgetComponents(leaving);
+                for (auto& c : g->components_) leaving->push_back(c.get());
+        ForgetComponents(*leaving);
     }
     for (auto it = refs.rbegin(); it != refs.rend(); ++it) {
         GameObject* g = it->Get();

@@ -71,6 +71,16 @@ void WeaponPoolEntry::Update() {
     if (returnAt_ >= 0 && inUse_ && Time::time() >= returnAt_) Return();
 }
 
+void WeaponPoolEntry::OnDestroy() {
+    // Destroyed while handed out (by its scene, or by whoever held it): it is no longer out.
+    if (!inUse_) return;
+    inUse_ = false;
+    if (WeaponObjectPool* p = pool.Get()) {
+        auto it = p->stock_.find(key_);
+        if (it != p->stock_.end() && it->second.inUse > 0) --it->second.inUse;
+    }
+}
+
 void WeaponPoolEntry::Describe(TypeInfo<WeaponPoolEntry>& t) {
     t.Field("pool", &WeaponPoolEntry::pool).Op("Return", &WeaponPoolEntry::Return);
 }
@@ -108,8 +118,7 @@ GameObject* WeaponObjectPool::Take(const std::string& key, Vector3 position, Qua
         if (!go) continue;  // destroyed while idle
         go->transform()->SetPositionAndRotation(position, rotation);
         auto* entry = go->GetComponent<WeaponPoolEntry>();
-        entry->inUse_ = true;
-        entry->returnAt_ = -1;
+        HandedOut(it->second, *entry);
         if (go->transform()->parent()) {
             go->SetActive(true);  // still under the inactive holder: nothing wakes yet
             if (prepare) prepare(*go);
@@ -126,13 +135,34 @@ GameObject* WeaponObjectPool::Take(const std::string& key, Vector3 position, Qua
 }
 
 int WeaponObjectPool::SparesFor(int made) {
-    constexpr int kFirstSpares = 8;  // templates with fewer objects than this grow one at a time
-    return made < kFirstSpares ? 0 : made / 4;
+    return std::max(made, 0);
 }
 
-void WeaponObjectPool::MakeSpares(Stock& stock, const std::string& key, const std::function<GameObject*()>& make) {
-    const int room = maxPerTemplate - static_cast<int>(stock.idle.size());
-    const int spares = std::min(SparesFor(stock.made), room);
+int WeaponObjectPool::KeepIdle(const Stock& stock) const {
+    return std::max({maxPerTemplate, stock.reserved, 2 * stock.peak});
+}
+
+void WeaponObjectPool::HandedOut(Stock& stock, WeaponPoolEntry& entry) {
+    entry.inUse_ = true;
+    entry.returnAt_ = -1;
+    entry.takenAt_ = Time::time();
+    ++stock.inUse;
+    stock.peak = std::max(stock.peak, stock.inUse);
+}
+
+std::string WeaponObjectPool::KeyOf(const Prefab& prefab) {
+    return "prefab:" + prefab.path();
+}
+
+void WeaponObjectPool::MakeSpares(Stock& stock, const std::string& key, int wanted,
+                                  const std::function<GameObject*()>& make) {
+    const int room = KeepIdle(stock) - static_cast<int>(stock.idle.size());
+    const int spares = std::min(wanted, room);
+    // New objects wait behind the ones that have been out before, which are handed out first: a shot
+    // that has fired once fires again as it is enabled, a new one on its first frame, so reserving more
+    // does not change when shots fire while there are old ones to take.
+    std::vector<Ref<GameObject>> made;
+    made.reserve(static_cast<size_t>(std::max(spares, 0)));
     for (int i = 0; i < spares; ++i) {
         // Made under the inactive holder, where nothing on it wakes up: it waits there to be handed out.
         GameObject* spare = make();
@@ -143,20 +173,22 @@ void WeaponObjectPool::MakeSpares(Stock& stock, const std::string& key, const st
         entry->inUse_ = false;
         ++created_;
         ++stock.made;
-        stock.idle.push_back(spare);
+        made.emplace_back(spare);
     }
+    stock.idle.insert(stock.idle.begin(), made.begin(), made.end());
 }
 
 GameObject* WeaponObjectPool::Adopt(GameObject* made, const std::string& key, Vector3 position, Quaternion rotation,
                                     const Prepare& prepare) {
     ++created_;
-    ++stock_[key].made;
+    Stock& stock = stock_[key];
+    ++stock.made;
     // Made under the inactive holder, so nothing on it has woken up yet: the entry is in place first.
     auto* entry = made->GetComponent<WeaponPoolEntry>();
     if (!entry) entry = made->AddComponent<WeaponPoolEntry>();
     entry->pool = this;
     entry->key_ = key;
-    entry->inUse_ = true;
+    HandedOut(stock, *entry);
     made->transform()->SetPositionAndRotation(position, rotation);
     made->SetActive(true);
     if (prepare) prepare(*made);
@@ -174,7 +206,8 @@ GameObject* WeaponObjectPool::Spawn(const std::shared_ptr<Prefab>& prefab, Vecto
     // Spares are made before the new object wakes, while `key` still names this template (waking may
     // spawn effects, which reuse the key's storage).
     GameObject* made = Instantiate(*prefab, position, rotation, Storage());
-    MakeSpares(stock_[key], key, [&] { return Instantiate(*prefab, position, rotation, Storage()); });
+    Stock& stock = stock_[key];
+    MakeSpares(stock, key, SparesFor(stock.made), [&] { return Instantiate(*prefab, position, rotation, Storage()); });
     return Adopt(made, key, position, rotation, prepare);
 }
 
@@ -186,7 +219,8 @@ GameObject* WeaponObjectPool::Spawn(GameObject* original, Vector3 position, Quat
     key.assign("object:").append(std::to_string(id.index)).append(":").append(std::to_string(id.generation));
     if (GameObject* go = Take(key, position, rotation, prepare)) return go;
     GameObject* made = Instantiate(original, position, rotation, Storage());
-    MakeSpares(stock_[key], key, [&] { return Instantiate(original, position, rotation, Storage()); });
+    Stock& stock = stock_[key];
+    MakeSpares(stock, key, SparesFor(stock.made), [&] { return Instantiate(original, position, rotation, Storage()); });
     return Adopt(made, key, position, rotation, prepare);
 }
 
@@ -200,8 +234,11 @@ void WeaponObjectPool::Return(GameObject* object) {
     entry->returnAt_ = -1;
     if (!entry->inUse_) return;  // already back
     entry->inUse_ = false;
-    auto& list = stock_[entry->key_].idle;
-    if (static_cast<int>(list.size()) >= maxPerTemplate) {
+    Stock& stock = stock_[entry->key_];
+    if (stock.inUse > 0) --stock.inUse;
+    stock.longestUse = std::max(stock.longestUse, Time::time() - entry->takenAt_);
+    auto& list = stock.idle;
+    if (static_cast<int>(list.size()) >= KeepIdle(stock)) {
         Destroy(object);
         return;
     }
@@ -222,6 +259,83 @@ void WeaponObjectPool::ReturnAfter(GameObject* object, float seconds) {
         return;
     }
     entry->ReturnAfter(seconds);
+}
+
+namespace {
+// The templates an object template names in its components' fields (the effects a shot creates where it
+// lands, for one), each once, in the order they appear.
+void NamedTemplates(const Json& object, std::vector<std::shared_ptr<Prefab>>& out) {
+    if (auto comps = object.find("components"); comps != object.end() && comps->is_array())
+        for (const Json& c : *comps) {
+            if (!c.is_object()) continue;
+            for (auto& [field, value] : c.items()) {
+                if (!value.is_string()) continue;
+                const std::string& path = value.get_ref<const std::string&>();
+                if (path.rfind("prefabs/", 0) != 0 || !path.ends_with(".json")) continue;
+                std::shared_ptr<Prefab> named;
+                try {
+                    named = Prefab::LoadAsset(path);
+                } catch (const ContentError&) {
+                    continue;  // not a template after all; the content check names real faults
+                }
+                if (std::none_of(out.begin(), out.end(), [&](auto& p) { return p == named; })) out.push_back(named);
+            }
+        }
+    if (auto kids = object.find("children"); kids != object.end() && kids->is_array())
+        for (const Json& k : *kids)
+            if (k.is_object()) NamedTemplates(k, out);
+}
+}  // namespace
+
+void WeaponObjectPool::Reserve(const std::shared_ptr<Prefab>& prefab, int count) {
+    Reserve(prefab, count, 1);
+}
+
+void WeaponObjectPool::Reserve(const std::shared_ptr<Prefab>& prefab, int count, int depth) {
+    if (!prefab) throw MissingReference("WeaponObjectPool.Reserve: the template is not set");
+    if (count <= 0) return;
+    const std::string key = KeyOf(*prefab);
+    Stock& stock = stock_[key];
+    stock.reserved += count;
+    const Vector3 at{};
+    const Quaternion rotation = Quaternion::identity();
+    // Made under the inactive holder, like spares: they wake when handed out.
+    if (stock.made < stock.reserved)
+        MakeSpares(stock, key, stock.reserved - stock.made,
+                   [&] { return Instantiate(*prefab, at, rotation, Storage()); });
+    if (depth <= 0) return;
+    std::vector<std::shared_ptr<Prefab>> named;
+    NamedTemplates(prefab->object(), named);
+    for (auto& p : named)
+        if (p != prefab) Reserve(p, count, depth - 1);
+}
+
+void WeaponObjectPool::Release(const std::shared_ptr<Prefab>& prefab, int count) {
+    if (!prefab || count <= 0) return;
+    std::vector<std::shared_ptr<Prefab>> named{prefab};
+    NamedTemplates(prefab->object(), named);
+    for (auto& p : named) {
+        auto it = stock_.find(KeyOf(*p));
+        if (it != stock_.end()) it->second.reserved = std::max(it->second.reserved - count, 0);
+    }
+}
+
+float WeaponObjectPool::LongestUse(const std::shared_ptr<Prefab>& prefab) const {
+    if (!prefab) return 0;
+    auto it = stock_.find(KeyOf(*prefab));
+    return it == stock_.end() ? 0 : it->second.longestUse;
+}
+
+int WeaponObjectPool::madeCount(const std::shared_ptr<Prefab>& prefab) const {
+    if (!prefab) return 0;
+    auto it = stock_.find(KeyOf(*prefab));
+    return it == stock_.end() ? 0 : it->second.made;
+}
+
+int WeaponObjectPool::inUseCount(const std::shared_ptr<Prefab>& prefab) const {
+    if (!prefab) return 0;
+    auto it = stock_.find(KeyOf(*prefab));
+    return it == stock_.end() ? 0 : it->second.inUse;
 }
 
 int WeaponObjectPool::idleCount() const {
@@ -372,6 +486,30 @@ bool WeaponLauncher::TryFire() {
 
 void WeaponLauncher::Fire() {
     (void)TryFire();
+}
+
+void WeaponLauncher::Start() {
+    // The shots this weapon can have in flight wait in the pool from now on, so firing makes nothing:
+    // a shot lives as long as the longest one of its template seen so far, and at least one interval
+    // between shots until one has come back (two shots out at the end of an interval).
+    lastShot_.reserve(static_cast<size_t>(std::max(ShotsPerFire, 1)));  // room for one volley
+    if (!UsePool || !Projectile) return;
+    WeaponObjectPool* pool = WeaponObjectPool::Shared();
+    if (!pool) return;
+    const float rate = std::max(FireRate, 1e-3f);
+    const float life = std::max(pool->LongestUse(Projectile), rate);
+    const int intervals = static_cast<int>(std::min(life / rate, 1e4f)) + 1;
+    const int count = std::min(std::max(ShotsPerFire, 1) * intervals, std::max(pool->maxPerTemplate, 1));
+    pool->Reserve(Projectile, count);
+    reservedIn_ = pool;
+    reservedTemplate_ = Projectile;
+    reserved_ = count;
+}
+
+void WeaponLauncher::OnDestroy() {
+    if (WeaponObjectPool* pool = reservedIn_.Get()) pool->Release(reservedTemplate_, reserved_);
+    reserved_ = 0;
+    reservedTemplate_.reset();
 }
 
 void WeaponLauncher::Update() {

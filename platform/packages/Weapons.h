@@ -20,10 +20,16 @@
 // WeaponPoolEntry, which is on the object before any of its components wake up, so they can find it
 // when they are created. Return switches the object off for reuse, where it is (a shot at the top of the
 // scene stays there, so handing it out again moves nothing in the hierarchy); ReturnAfter does it later
-// (scaled time). A template that runs dry once many of it exist (a fight that builds up) gets a few spares
-// made beside the new object, waiting switched off, so the pool reaches the size the fight needs in a few
-// steps instead of one object at each new peak. Without a pool, launchers create plain instances, and
-// shots remove themselves.
+// (scaled time). Reserve makes objects ahead of need, waiting switched off behind those that have been
+// out before (those are handed out first, so a shot that has fired once fires again at once, as it would
+// have without the reservation): each launcher reserves, when it starts, as many shots as it can have in
+// flight, and the templates its shot names (the effects a shot creates where it lands) as many again; it
+// gives the reservation back when it goes. A template that still runs dry gets as many spares as it has
+// objects, made beside the new one, so the pool doubles towards the size the fight needs instead of
+// growing one object at each new peak. Returned objects are kept idle up to maxPerTemplate, or up to what
+// is reserved or twice the most ever out at once when that is more, so a fight that ebbs and flows
+// destroys and rebuilds nothing. Without a pool, launchers create plain instances, and shots remove
+// themselves.
 #include <functional>
 #include <memory>
 #include <string>
@@ -63,15 +69,18 @@ public:
 
 private:
     friend class WeaponObjectPool;
+    void OnDestroy() override;
+
     bool inUse_ = false;
     float returnAt_ = -1;  // game time of a scheduled return; negative: none
+    float takenAt_ = 0;    // game time it was handed out
     std::string key_;      // the template the object was made from
 };
 
 /// Shared store of reusable shot and effect objects.
 class WeaponObjectPool : public Behaviour {
 public:
-    int maxPerTemplate = 64;  ///< idle objects kept per template; more returned ones are destroyed
+    int maxPerTemplate = 64;  ///< idle objects kept per template at least (see above); more are destroyed
 
     /// The enabled pool of the active scenes, or null.
     static WeaponObjectPool* Shared();
@@ -91,6 +100,19 @@ public:
     /// Returns the object after `seconds` of scaled time.
     void ReturnAfter(GameObject* object, float seconds);
 
+    /// Adds `count` to what is reserved for the template, and for each template its components name,
+    /// and makes idle objects now until as many of each exist. Throws MissingReference when the
+    /// template is empty.
+    void Reserve(const std::shared_ptr<Prefab>& prefab, int count);
+    /// Takes back a reservation made with the same template and count; the objects stay in the pool.
+    void Release(const std::shared_ptr<Prefab>& prefab, int count);
+    /// The longest time (scaled seconds) an object of the template has been out before it came back; 0
+    /// until one has come back.
+    float LongestUse(const std::shared_ptr<Prefab>& prefab) const;
+    /// Objects of the template: made so far, and handed out now.
+    int madeCount(const std::shared_ptr<Prefab>& prefab) const;
+    int inUseCount(const std::shared_ptr<Prefab>& prefab) const;
+
     /// Idle objects waiting for reuse, over all templates.
     int idleCount() const;
     /// Objects made so far (reused ones counted once, spares included).
@@ -100,20 +122,30 @@ public:
     static void Describe(TypeInfo<WeaponObjectPool>& t);
 
 private:
+    friend class WeaponPoolEntry;
     GameObject* Take(const std::string& key, Vector3 position, Quaternion rotation, const Prepare& prepare);
     GameObject* Adopt(GameObject* made, const std::string& key, Vector3 position, Quaternion rotation,
                       const Prepare& prepare);
     Transform* Storage();
 
-    // Objects of one template: those waiting for reuse, and how many were ever made.
+    // Objects of one template: those waiting for reuse, how many were ever made, how many are out now
+    // and at most, how many are reserved, and the longest one was out.
     struct Stock {
         std::vector<Ref<GameObject>> idle;
         int made = 0;
+        int inUse = 0;
+        int peak = 0;
+        int reserved = 0;
+        float longestUse = 0;
     };
-    /// Spares to make beside a new object of a template of which `made` exist: none for the first few,
-    /// then a quarter of what exists.
+    /// Spares to make beside a new object of a template of which `made` exist: as many again.
     static int SparesFor(int made);
-    void MakeSpares(Stock& stock, const std::string& key, const std::function<GameObject*()>& make);
+    /// Idle objects of the template kept when they come back.
+    int KeepIdle(const Stock& stock) const;
+    void MakeSpares(Stock& stock, const std::string& key, int spares, const std::function<GameObject*()>& make);
+    void HandedOut(Stock& stock, WeaponPoolEntry& entry);
+    static std::string KeyOf(const Prefab& prefab);
+    void Reserve(const std::shared_ptr<Prefab>& prefab, int count, int depth);
 
     std::unordered_map<std::string, Stock> stock_;  // by template
     std::string keyScratch_;   // the template key of the current Spawn, its storage kept between calls
@@ -174,6 +206,11 @@ public:
     /// The objects of the latest shot (empty before the first).
     const std::vector<Ref<GameObject>>& lastShot() const { return lastShot_; }
 
+    /// Shots this launcher keeps reserved in the shared pool (0 before it starts, or without a pool).
+    int reservedShots() const { return reserved_; }
+
+    void Start() override;
+    void OnDestroy() override;
     void Update() override;
     static void Describe(TypeInfo<WeaponLauncher>& t);
 
@@ -186,6 +223,9 @@ private:
     float lastFireTime_ = 0;
     int shotsFired_ = 0;
     std::vector<Ref<GameObject>> lastShot_;
+    Ref<WeaponObjectPool> reservedIn_;          // the pool holding this launcher's reservation
+    std::shared_ptr<Prefab> reservedTemplate_;  // what was reserved (Projectile may change later)
+    int reserved_ = 0;
 };
 
 }  // namespace mm

@@ -345,7 +345,8 @@ TEST_F(EnemyWeaponHitTest, LaunchedProjectileFliesIntoAnEnemyAndGoesBackToThePoo
     RunSeconds(1.0);
     EXPECT_EQ(enemy->received, std::vector<float>{40});
     EXPECT_FALSE(shot->activeInHierarchy()) << "back in the pool";
-    EXPECT_EQ(pool->idleCount(), 1);
+    EXPECT_EQ(pool->idleCount(), 2) << "with the second shot the launcher reserved when it started";
+    EXPECT_EQ(pool->createdCount(), 2);
 }
 
 }  // namespace

@@ -33,13 +33,16 @@ public:
     int enables = 0;
     Ref<GameObject> ownerAtEnable;  // the owner known when the shot was enabled
     Ref<GameObject> owner;
+    std::shared_ptr<Prefab> Effect;  // a template the shot names (what it would leave where it lands)
     void Awake() override { entryAtAwake = GetComponent<WeaponPoolEntry>() != nullptr; }
     void OnEnable() override {
         ++enables;
         ownerAtEnable = owner;
     }
     void SetOwner(GameObject* o) { owner = o; }
-    static void Describe(TypeInfo<ShotProbe>& t) { t.Op("SetOwner", &ShotProbe::SetOwner); }
+    static void Describe(TypeInfo<ShotProbe>& t) {
+        t.Field("Effect", &ShotProbe::Effect).Op("SetOwner", &ShotProbe::SetOwner);
+    }
 };
 
 class WeaponsTest : public ::testing::Test {
@@ -125,57 +128,121 @@ TEST_F(WeaponsTest, PoolReusesReturnedObjectsAndPreparesThemBeforeTheyWake) {
 
     GameObject* c = pool->Spawn(shot, {}, Quaternion::identity());
     EXPECT_NE(c, a) << "an object in use is not handed out twice";
-    EXPECT_EQ(pool->createdCount(), 2);
+    EXPECT_EQ(pool->createdCount(), 3) << "a new one, and a spare beside it";
 
     pool->Return(c);
     GameObject* d = pool->Spawn(WritePrefab("Other", "[]"), {}, Quaternion::identity());
     EXPECT_NE(d, c) << "an idle object of another template is not handed out";
     EXPECT_EQ(d->name, "Other");
-    EXPECT_EQ(pool->idleCount(), 1);
+    EXPECT_EQ(pool->idleCount(), 2);
 }
 
-TEST_F(WeaponsTest, ATemplateInDemandGetsSparesThatWakeLikeNewShots) {
+TEST_F(WeaponsTest, ATemplateThatRunsDryDoublesWithSparesThatWakeLikeNewShots) {
     struct Case {
-        const char* what;
-        int maxPerTemplate;
-        int spares;  // made beside the ninth object
+        int outAtOnce;  // objects handed out and not returned
+        int made;       // objects of the template made by then
     };
-    const Case cases[] = {
-        {"a quarter of what exists", 64, 2},
-        {"no more than the pool keeps idle", 1, 1},
-    };
+    // The first is made alone; each time the template runs dry it gets as many spares as it has objects.
+    const Case cases[] = {{1, 1}, {2, 3}, {3, 3}, {4, 7}, {7, 7}, {8, 15}, {16, 31}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(c.outAtOnce);
         WeaponObjectPool* pool = MakePool();
-        pool->maxPerTemplate = c.maxPerTemplate;
+        pool->maxPerTemplate = 1;  // the most ever out decides what is kept, not this
         GameObject* owner = engine.CreateObject("Owner");
         const auto prepare = [&](GameObject& go) { go.GetComponent<ShotProbe>()->owner = owner; };
         std::vector<GameObject*> out;
-        for (int i = 0; i < 8; ++i) out.push_back(pool->Spawn(shot, {}, Quaternion::identity(), prepare));
-        EXPECT_EQ(pool->createdCount(), 8) << "the first few are made one at a time";
-        EXPECT_EQ(pool->idleCount(), 0);
-
-        out.push_back(pool->Spawn(shot, {}, Quaternion::identity(), prepare));
-        EXPECT_EQ(pool->createdCount(), 9 + c.spares);
-        EXPECT_EQ(pool->idleCount(), c.spares) << "spares wait for the next shots";
-        for (int i = 0; i < c.spares; ++i) {
-            GameObject* spare = pool->Spawn(shot, {7, 0, 0}, Quaternion::identity(), prepare);
-            out.push_back(spare);
-            auto* probe = spare->GetComponent<ShotProbe>();
-            EXPECT_TRUE(spare->activeInHierarchy());
-            EXPECT_EQ(spare->transform()->parent(), nullptr);
+        for (int i = 0; i < c.outAtOnce; ++i) {
+            GameObject* go = pool->Spawn(shot, {7, 0, 0}, Quaternion::identity(), prepare);
+            out.push_back(go);
+            auto* probe = go->GetComponent<ShotProbe>();
+            EXPECT_TRUE(go->activeInHierarchy());
+            EXPECT_EQ(go->transform()->parent(), nullptr);
             EXPECT_TRUE(probe->entryAtAwake) << "a spare knows its pool when it wakes";
             EXPECT_EQ(probe->enables, 1) << "and wakes only when handed out";
             EXPECT_EQ(probe->ownerAtEnable.Get(), owner) << "prepared before it is enabled";
-            EXPECT_LT(Vector3::Distance(spare->transform()->position(), {7, 0, 0}), 1e-4f);
+            EXPECT_LT(Vector3::Distance(go->transform()->position(), {7, 0, 0}), 1e-4f);
         }
-        EXPECT_EQ(pool->createdCount(), 9 + c.spares) << "handing out spares makes nothing";
+        EXPECT_EQ(pool->createdCount(), c.made);
+        EXPECT_EQ(pool->madeCount(shot), c.made);
+        EXPECT_EQ(pool->inUseCount(shot), c.outAtOnce);
+        EXPECT_EQ(pool->idleCount(), c.made - c.outAtOnce) << "spares wait for the next shots";
         for (GameObject* go : out) pool->Return(go);
-        EXPECT_EQ(pool->idleCount(), std::min(9 + c.spares, c.maxPerTemplate));
+        EXPECT_EQ(pool->inUseCount(shot), 0);
+        EXPECT_EQ(pool->idleCount(), c.made) << "kept: twice the most ever out covers every spare";
+        for (int i = 0; i < c.outAtOnce; ++i) pool->Spawn(shot, {}, Quaternion::identity());
+        EXPECT_EQ(pool->createdCount(), c.made) << "the same fight again makes nothing";
         engine.DestroyImmediate(pool->gameObject());
         engine.DestroyImmediate(owner);
         engine.RunFrames(1);
     }
+}
+
+TEST_F(WeaponsTest, AReservedPoolHandsOutShotsAndTheirEffectsWithoutMakingAny) {
+    auto hit = WritePrefab("Hit", R"([ { "type": "ShotProbe" } ])");
+    auto bullet = WritePrefab("Bullet", R"([ { "type": "ShotProbe", "Effect": "prefabs/Hit.json" } ])");
+    WeaponObjectPool* pool = MakePool();
+    pool->maxPerTemplate = 2;
+    pool->Reserve(bullet, 5);
+    EXPECT_EQ(pool->madeCount(bullet), 5);
+    EXPECT_EQ(pool->madeCount(hit), 5) << "the effect the shot names is reserved as many times";
+    EXPECT_EQ(pool->idleCount(), 10);
+    pool->Reserve(bullet, 1);
+    EXPECT_EQ(pool->madeCount(bullet), 6) << "reservations add up";
+
+    std::vector<GameObject*> out;
+    for (int i = 0; i < 6; ++i) {
+        out.push_back(pool->Spawn(bullet, {0, 0, 1}, Quaternion::identity()));
+        out.push_back(pool->Spawn(hit, {0, 0, 2}, Quaternion::identity()));
+    }
+    EXPECT_EQ(pool->createdCount(), 12) << "everything handed out was waiting";
+    for (GameObject* go : out) {
+        EXPECT_TRUE(go->activeInHierarchy());
+        EXPECT_TRUE(go->GetComponent<ShotProbe>()->entryAtAwake);
+        EXPECT_EQ(go->GetComponent<ShotProbe>()->enables, 1);
+    }
+    for (GameObject* go : out) pool->Return(go);
+    EXPECT_EQ(pool->idleCount(), 12) << "a reservation is kept idle beyond maxPerTemplate";
+
+    pool->Release(bullet, 6);
+    pool->Reserve(bullet, 6);
+    EXPECT_EQ(pool->createdCount(), 12) << "a released reservation leaves its objects for the next one";
+    EXPECT_THROW(pool->Reserve(nullptr, 1), MissingReference);
+}
+
+TEST_F(WeaponsTest, LauncherReservesWhatItCanHaveInFlight) {
+    WeaponObjectPool* pool = MakePool();
+    WeaponLauncher* gun = MakeLauncher();
+    gun->FireRate = 0.5f;
+    gun->ShotsPerFire = 2;
+    engine.RunFrames(1, 50);  // the launcher starts
+    EXPECT_EQ(gun->reservedShots(), 4) << "two volleys out at the end of an interval";
+    EXPECT_EQ(pool->madeCount(shot), 4);
+
+    // Shots that stay out 1.2 s: a launcher started after one came back reserves for that.
+    gun->Fire();
+    for (const Ref<GameObject>& s : gun->lastShot()) pool->ReturnAfter(s.Get(), 1.2f);
+    RunSeconds(1.5);
+    EXPECT_EQ(pool->createdCount(), 4) << "firing took what was waiting";
+    EXPECT_NEAR(pool->LongestUse(shot), 1.2f, 0.03f);
+    WeaponLauncher* second = MakeLauncher();
+    second->FireRate = 0.5f;
+    engine.RunFrames(1, 50);
+    EXPECT_EQ(second->reservedShots(), 3) << "one shot every 0.5 s, each out 1.2 s";
+    EXPECT_EQ(pool->madeCount(shot), 7);
+
+    // A launcher that goes gives its reservation back: the one after it finds its shots waiting.
+    engine.DestroyImmediate(gun->gameObject());
+    WeaponLauncher* third = MakeLauncher();
+    third->FireRate = 0.5f;
+    third->ShotsPerFire = 2;
+    engine.RunFrames(1, 50);
+    EXPECT_EQ(third->reservedShots(), 6);
+    EXPECT_EQ(pool->madeCount(shot), 9) << "7 made, 3 + 6 reserved";
+
+    WeaponLauncher* plain = MakeLauncher();
+    plain->UsePool = false;
+    engine.RunFrames(1, 50);
+    EXPECT_EQ(plain->reservedShots(), 0) << "a launcher that does not use the pool reserves nothing";
 }
 
 TEST_F(WeaponsTest, ReusedShotsStayWhereTheyAreInTheHierarchy) {
