@@ -348,6 +348,7 @@ void NavigationSubsystem::UpdateAgentParams(NavMeshAgent& agent, float /*dt*/) {
     // corridor checks) while it stands: the path is parked, and taken up again when the agent goes on.
     if (agent.isStopped) {
         if (!agent.parked_ && agent.destinationSent_ && ag->targetState == DT_CROWDAGENT_TARGET_VALID) {
+            agent.parkedRemaining_ = RemainingDistance(agent);  // the crowd shortens a path nobody follows
             crowd_->resetMoveTarget(agent.slot_);
             agent.parked_ = true;
         }
@@ -393,8 +394,9 @@ void NavigationSubsystem::UpdateAgentParams(NavMeshAgent& agent, float /*dt*/) {
 
 float NavigationSubsystem::RemainingDistance(const NavMeshAgent& agent) const {
     if (!crowd_ || agent.slot_ < 0) return 0;
+    if (agent.parked_) return agent.parkedRemaining_;
     const dtCrowdAgent* ag = crowd_->getAgent(agent.slot_);
-    if (!agent.destinationSent_ || (ag->targetState != DT_CROWDAGENT_TARGET_VALID && !agent.parked_)) return 0;
+    if (!agent.destinationSent_ || ag->targetState != DT_CROWDAGENT_TARGET_VALID) return 0;
     float from[3];
     dtVcopy(from, ag->npos);
     float sum = 0;

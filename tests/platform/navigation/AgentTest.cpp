@@ -152,20 +152,25 @@ TEST_F(AgentTest, StoppedAgentKeepsItsPathAndStandsThenGoesOn) {
 
 TEST_F(AgentTest, ADestinationGivenWhileStoppedIsTheOneWalkedOnResume) {
     Ground(40, 40);
+    // A zigzag between walls: the way has more turns than the crowd looks ahead.
+    for (int i = 0; i < 4; ++i) Wall({-9.0f + 6.0f * float(i), 0, i % 2 ? 4.0f : -4.0f}, {1, 0, 32});
     ASSERT_TRUE(nav->Build().built);
-    NavMeshAgent* a = Agent({0, 0, -6});
-    ASSERT_TRUE(a->SetDestination({0, 0, 10}));
+    NavMeshAgent* a = Agent({-14, 0, -6});
+    ASSERT_TRUE(a->SetDestination({14, 0, -6}));
+    engine.RunFrames(2, 30);
+    const float whole = a->remainingDistance();
+    EXPECT_GT(whole, 28 + 4 * 8.0f);  // up and down round every wall
     a->isStopped = true;
     engine.RunSeconds(1.0, 30);
     EXPECT_TRUE(a->hasPath());
-    EXPECT_NEAR(a->remainingDistance(), 16, 0.6f);
+    EXPECT_NEAR(a->remainingDistance(), whole, 0.6f);
     // Changed while it stands: it plans the new way but does not take it yet.
-    const Vector3 fresh(8, 0, -6);
+    const Vector3 fresh(-14, 0, 6);
     ASSERT_TRUE(a->SetDestination(fresh));
     engine.RunSeconds(1.0, 30);
-    EXPECT_LT(Flat(a->transform()->position(), {0, 0, -6}), 0.2f);
+    EXPECT_LT(Flat(a->transform()->position(), {-14, 0, -6}), 0.2f);
     EXPECT_TRUE(a->hasPath());
-    EXPECT_NEAR(a->remainingDistance(), 8, 0.6f);
+    EXPECT_NEAR(a->remainingDistance(), 12, 0.6f);
     a->isStopped = false;
     EXPECT_TRUE(WalkTo(a, fresh, 6).arrived);
 }
