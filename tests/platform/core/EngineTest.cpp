@@ -267,6 +267,29 @@ TEST_F(EngineTest, DestroyRunsAtFrameEndAfterADelayOrNow) {
     EXPECT_EQ(keeper->GetComponent<Transform>(), keeper->transform());
 }
 
+TEST_F(EngineTest, AnObjectDestroyedFromAnotherOnDestroyGoesWholeAndSoDoesTheFirst) {
+    // The inner destruction runs while the outer one is between its callbacks and freeing its subtree.
+    Probe* parent = Spawn("Parent");
+    Probe* child = Spawn("Child", parent->gameObject());
+    Probe* other = Spawn("Other");
+    Probe* otherChild = Spawn("OtherChild", other->gameObject());
+    std::vector<Ref<GameObject>> all{parent->gameObject(), child->gameObject(), other->gameObject(),
+                                     otherChild->gameObject()};
+    const size_t before = engine.AllObjects().size();
+    RunFrames(1);
+    TakeTrace();
+    GameObject* otherObject = other->gameObject();
+    child->onDestroy = [otherObject](Probe&) { DestroyImmediate(otherObject); };
+    engine.DestroyImmediate(parent->gameObject());
+    EXPECT_EQ(TakeTrace(),
+              "Parent:OnDisable Child:OnDisable Parent:OnDestroy Child:OnDestroy "
+              "Other:OnDisable OtherChild:OnDisable Other:OnDestroy OtherChild:OnDestroy");
+    for (const Ref<GameObject>& r : all) EXPECT_FALSE(r.Alive());
+    RunFrames(1);
+    EXPECT_EQ(engine.AllObjects().size(), before - 4);
+    EXPECT_EQ(TakeTrace(), "");
+}
+
 TEST_F(EngineTest, DestroyDuringAnotherBehavioursUpdate) {
     struct Case {
         bool immediate;

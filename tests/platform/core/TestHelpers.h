@@ -35,7 +35,7 @@ public:
     bool traceFrames = true;  ///< record Update/LateUpdate (off for long runs)
     bool traceFixed = false;  ///< record FixedUpdate (off: it would clutter most traces)
     std::string throwIn;      ///< callback that dereferences an empty handle, as a broken script would
-    std::function<void(Probe&)> onAwake, onStart, onUpdate, onPing;  ///< run inside those callbacks
+    std::function<void(Probe&)> onAwake, onStart, onUpdate, onPing, onDestroy;  ///< run inside those callbacks
 
     int starts = 0, updates = 0, lateUpdates = 0, fixedUpdates = 0, pings = 0;
     float damage = 0;                              ///< sum of Damage arguments
@@ -71,7 +71,7 @@ public:
             Hook("LateUpdate");
     }
     void OnDisable() override { Note("OnDisable"); }
-    void OnDestroy() override { Note("OnDestroy"); }
+    void OnDestroy() override { Note("OnDestroy", onDestroy); }
 
     void Ping() {
         ++pings;
