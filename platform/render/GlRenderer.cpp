@@ -42,8 +42,7 @@ GlRenderer::~GlRenderer() {
     FreeTarget(frame_);
     FreeTarget(scene_);
     FreeTarget(resolved_);
-    for (GLuint fbo : {shadowFbo_, staticShadowFbo_})
-        if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (shadowFbo_) glDeleteFramebuffers(1, &shadowFbo_);
     for (GLuint map : {shadowMap_, staticShadowMap_})
         if (map) glDeleteTextures(1, &map);
 }
@@ -169,9 +168,9 @@ void GlRenderer::DrawShadowMap(float aspect) {
     if (!shadowFbo_ || size != shadowSize_) {
         // The map the colour pass reads: compared in the lookup and filtered, each lookup blends four
         // texels' answers.
-        MakeDepthMap(shadowFbo_, shadowMap_, size, true);
+        MakeDepthMap(&shadowFbo_, shadowMap_, size, true);
         // The static shapes' depth alone, kept from frame to frame and read texel for texel.
-        MakeDepthMap(staticShadowFbo_, staticShadowMap_, size, false);
+        MakeDepthMap(nullptr, staticShadowMap_, size, false);
         shadowSize_ = size;
         staticShadowKept_ = false;
     }
@@ -196,29 +195,39 @@ void GlRenderer::DrawShadowMap(float aspect) {
     };
     const int before = stats_.drawCalls;
     if (batching_) {
-        // What does not move is drawn again only when the box has moved or the static shapes changed; each
-        // frame starts from a copy of it and adds what moves.
-        const bool keep = staticShadowKept_ && staticShadowBox_.SamePlace(shadowBox_) &&
-                          staticShadowVersion_ == batcher_.staticVersion();
-        if (!keep) {
-            glBindFramebuffer(GL_FRAMEBUFFER, staticShadowFbo_);
+        // What does not move is drawn again only when the box has moved or the static shapes changed; other
+        // frames start from the kept copy and add what moves. The copy is taken once they have held for a
+        // frame: while they change every frame it would not be used.
+        const bool held = staticShadowBox_.SamePlace(shadowBox_) && staticShadowVersion_ == batcher_.staticVersion();
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+        if (held && staticShadowKept_) {
+            if (staticShadowEmpty_) {
+                glClear(GL_DEPTH_BUFFER_BIT);
+            } else {
+                glDisable(GL_POLYGON_OFFSET_FILL);
+                glDepthFunc(GL_ALWAYS);
+                core_.depthCopyShader().Use();
+                glUniform1i(core_.depthCopyShader().Uniform("uDepth"), 0);
+                glActiveTexture(GL_TEXTURE0);
+                glBindTexture(GL_TEXTURE_2D, staticShadowMap_);
+                core_.DrawFullScreen(stats_);
+            }
+        } else {
             glClear(GL_DEPTH_BUFFER_BIT);
             startCasters();
             core_.CullStatic(shadowBox_.worldToMap);
+            const int triangles = stats_.triangles;
             core_.DrawStaticCasters(stats_);
-            staticShadowKept_ = true;
+            stats_.staticShadowDrawn = true;
+            staticShadowEmpty_ = stats_.triangles == triangles;
+            staticShadowKept_ = held;
+            if (held && !staticShadowEmpty_) {
+                glBindTexture(GL_TEXTURE_2D, staticShadowMap_);
+                glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, size, size);
+            }
             staticShadowBox_ = shadowBox_;
             staticShadowVersion_ = batcher_.staticVersion();
-            stats_.staticShadowDrawn = true;
         }
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-        glDepthFunc(GL_ALWAYS);
-        core_.depthCopyShader().Use();
-        glUniform1i(core_.depthCopyShader().Uniform("uDepth"), 0);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, staticShadowMap_);
-        core_.DrawFullScreen(stats_);
         startCasters();
         for (const MeshBatcher::ShapeRange& r : batcher_.opaqueShapes())
             core_.DrawInstances(r.shape, r.first, r.count, stats_, true);
@@ -236,7 +245,7 @@ void GlRenderer::DrawShadowMap(float aspect) {
     shadowDrawn_ = true;
 }
 
-void GlRenderer::MakeDepthMap(GLuint& fbo, GLuint& map, int size, bool compared) {
+void GlRenderer::MakeDepthMap(GLuint* fbo, GLuint& map, int size, bool compared) {
     if (!map) glGenTextures(1, &map);
     glBindTexture(GL_TEXTURE_2D, map);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
@@ -248,8 +257,9 @@ void GlRenderer::MakeDepthMap(GLuint& fbo, GLuint& map, int size, bool compared)
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    if (!fbo) glGenFramebuffers(1, &fbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    if (!fbo) return;
+    if (!*fbo) glGenFramebuffers(1, fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, *fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, map, 0);
     glDrawBuffer(GL_NONE);
     glReadBuffer(GL_NONE);

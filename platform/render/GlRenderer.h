@@ -6,7 +6,8 @@
 // shown in the window or read back for pictures.
 //
 // The static shapes' part of the shadow map is kept from frame to frame while the map's box stays where it
-// is and they do not change; each frame copies it and draws what moves over it.
+// is and they do not change; each frame copies it and draws what moves over it. Keeping it costs no draw
+// call: a frame that draws them copies the result aside without drawing.
 //
 // The drawing quality (Quality.h) is followed at every frame: without shadows the map is not drawn; at a
 // render scale below 100 % or with multisampling the 3D view is drawn into a target of its own (smaller,
@@ -72,8 +73,9 @@ private:
     static void FreeTarget(Target& t);
     int SupportedSamples(int wanted);
     void DrawShadowMap(float aspect);
-    // A depth texture of this size and its framebuffer (made when 0); `compared`: for shadow lookups.
-    static void MakeDepthMap(GLuint& fbo, GLuint& map, int size, bool compared);
+    // A depth texture of this size (made when 0) and, given `fbo`, a framebuffer drawing into it; `compared`:
+    // for shadow lookups.
+    static void MakeDepthMap(GLuint* fbo, GLuint& map, int size, bool compared);
     void ComposeScene();
     void DrawCamera(Camera& camera, float aspect);
     void DrawSky(Camera& camera, const Matrix4x4& view, const Matrix4x4& proj);
@@ -108,8 +110,9 @@ private:
     bool shadowDrawn_ = false;  // the map holds this frame's shadows
     ShadowBox shadowBox_;
     // The static shapes' part of the map, kept while the box stays and they do not change.
-    GLuint staticShadowFbo_ = 0, staticShadowMap_ = 0;
-    bool staticShadowKept_ = false;
+    GLuint staticShadowMap_ = 0;
+    bool staticShadowKept_ = false;   // staticShadowMap_ holds them
+    bool staticShadowEmpty_ = false;  // none of them is in the box
     ShadowBox staticShadowBox_;
     uint64_t staticShadowVersion_ = 0;
     RenderStats stats_;

@@ -67,8 +67,8 @@ TEST_F(GlQualityTest, ACasterShadowsTheLitFloorOnlyWhereTheSunIsBlocked) {
 }
 
 TEST_F(GlQualityTest, StaticShadowsAreKeptWhileTheyHoldAndWhatMovesCastsOverThem) {
-    // The yard's static box and a moving crate beside it; the static part of the map is drawn once and
-    // kept while nothing static changes and the camera stays near, whatever the crate does.
+    // The yard's static box and a moving crate beside it; the static part of the map is kept once it has
+    // held for a frame, while nothing static changes and the camera stays near, whatever the crate does.
     Yard(true);
     render::CurrentRenderQuality().shadows = true;
     auto* crate = Make<MeshRenderer>("Crate", {-4, 2, 0});
@@ -87,7 +87,7 @@ TEST_F(GlQualityTest, StaticShadowsAreKeptWhileTheyHoldAndWhatMovesCastsOverThem
     };
     GameObject* box = yard_[2];
     const Step steps[] = {
-        {"the same frame again", [] {}, false, {{0, 0, 2}, {-4, 0, 2}}, {{0, 0, -3}, {4, 0, 2}}},
+        {"the same frame again: kept from now on", [] {}, true, {{0, 0, 2}, {-4, 0, 2}}, {{0, 0, -3}, {4, 0, 2}}},
         {"the crate moves",
          [&] {
              crate->transform()->SetPosition({4, 2, 0});
@@ -109,6 +109,8 @@ TEST_F(GlQualityTest, StaticShadowsAreKeptWhileTheyHoldAndWhatMovesCastsOverThem
          true,
          {{-4, 0, 2}, {4, 0, 2}},
          {{0, 0, 2}}},
+        {"the next frame", [] {}, true, {{-4, 0, 2}, {4, 0, 2}}, {{0, 0, 2}}},
+        {"and the next", [] {}, false, {{-4, 0, 2}, {4, 0, 2}}, {{0, 0, 2}}},
         {"the camera moves far",
          [&] {
              camera->transform()->SetPosition({0, 12, 20});
