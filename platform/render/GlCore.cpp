@@ -269,6 +269,10 @@ GlCore::GlCore() {
                      mesh_->Uniform("uShadowOn"),    mesh_->Uniform("uShadowMap"),   mesh_->Uniform("uShadowMatrix"),
                      mesh_->Uniform("uShadowTexel"), mesh_->Uniform("uShadowOffset")};
     glGenBuffers(1, &instanceVbo_);
+    glGenBuffers(1, &passVbo_);
+    for (size_t i = 0; i < kPrimitiveShapes; ++i)
+        for (const MeshVertex& v : BuiltinMesh(static_cast<PrimitiveType>(i)).vertices)
+            shapeRadius_[i] = std::max(shapeRadius_[i], v.position.magnitude());
     for (size_t i = 0; i < 2 * kPrimitiveShapes; ++i) {
         const auto shape = static_cast<PrimitiveType>(i % kPrimitiveShapes);
         const MeshData& data = i < kPrimitiveShapes ? BuiltinMesh(shape) : CoarseMesh(shape);
@@ -318,6 +322,7 @@ GlCore::~GlCore() {
     for (StaticMesh& m : static_) FreeMesh(m.mesh);
     if (casters_.mesh.vao) FreeMesh(casters_.mesh);
     glDeleteBuffers(1, &instanceVbo_);
+    glDeleteBuffers(1, &passVbo_);
     glDeleteVertexArrays(1, &emptyVao_);
     glDeleteBuffers(1, &batchVbo_);
     glDeleteVertexArrays(1, &batchVao_);
@@ -327,6 +332,7 @@ GlCore::~GlCore() {
 }
 
 void GlCore::UploadInstances(const std::vector<MeshBatcher::Instance>& instances) {
+    frameInstances_ = &instances;
     if (instances.empty()) return;
     // A fresh store each frame: the driver need not wait for last frame's draws to finish reading it.
     glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
@@ -334,11 +340,57 @@ void GlCore::UploadInstances(const std::vector<MeshBatcher::Instance>& instances
                  instances.data(), GL_STREAM_DRAW);
 }
 
-void GlCore::DrawInstances(PrimitiveType type, uint32_t first, uint32_t count, RenderStats& stats, bool coarse) {
+void GlCore::BeginPassList(const Matrix4x4& viewProj) {
+    pass_.clear();
+    // A point p is inside when row3·p ± row·p >= 0 for rows 0, 1 and 2.
+    auto row = [&](int r) {
+        return Vector4(viewProj.Get(r, 0), viewProj.Get(r, 1), viewProj.Get(r, 2), viewProj.Get(r, 3));
+    };
+    const Vector4 w = row(3);
+    for (int r = 0; r < 3; ++r) {
+        const Vector4 a = row(r);
+        passPlanes_[r * 2] = w + a;
+        passPlanes_[r * 2 + 1] = w - a;
+    }
+    for (Vector4& p : passPlanes_) {
+        const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        p = length > 0 ? p * (1 / length) : Vector4(0, 0, 0, 1);
+    }
+}
+
+MeshBatcher::ShapeRange GlCore::AddToPassList(PrimitiveType shape, uint32_t first, uint32_t count) {
+    MeshBatcher::ShapeRange range{shape, static_cast<uint32_t>(pass_.size()), 0};
+    if (!frameInstances_) return range;
+    const float radius = shapeRadius_[static_cast<size_t>(shape)];
+    for (uint32_t i = first; i < first + count && i < frameInstances_->size(); ++i) {
+        const MeshBatcher::Instance& instance = (*frameInstances_)[i];
+        const float* m = instance.model;
+        // The sphere round the shape, scaled by the matrix's longest axis.
+        const float scale2 = std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
+                                       m[8] * m[8] + m[9] * m[9] + m[10] * m[10]});
+        const float r = radius * std::sqrt(scale2);
+        const bool seen = std::ranges::all_of(
+            passPlanes_, [&](const Vector4& p) { return p.x * m[12] + p.y * m[13] + p.z * m[14] + p.w >= -r; });
+        if (!seen) continue;
+        pass_.push_back(instance);
+        ++range.count;
+    }
+    return range;
+}
+
+void GlCore::UploadPassList() {
+    if (pass_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, passVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(pass_.size() * sizeof(MeshBatcher::Instance)), pass_.data(),
+                 GL_STREAM_DRAW);
+}
+
+void GlCore::DrawInstances(PrimitiveType type, uint32_t first, uint32_t count, RenderStats& stats, bool coarse,
+                           InstanceList list) {
     if (count == 0) return;
     const GpuMesh& g = (coarse ? coarse_ : meshes_)[static_cast<size_t>(type)];
     glBindVertexArray(g.vao);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBindBuffer(GL_ARRAY_BUFFER, list == InstanceList::Pass ? passVbo_ : instanceVbo_);
     constexpr GLsizei stride = sizeof(MeshBatcher::Instance);
     const size_t base = static_cast<size_t>(first) * stride;
     for (GLuint c = 0; c < 4; ++c)

@@ -77,11 +77,23 @@ public:
     /// Writes the depth of the texture on unit 0 (uDepth) to every pixel, with DrawFullScreen.
     ShaderProgram& depthCopyShader() { return *depthCopy_; }
 
-    /// Puts this frame's mesh instances on the GPU (one buffer for every group of the frame).
+    /// Puts this frame's mesh instances on the GPU (one buffer for every group of the frame); they must stay
+    /// as they are until the frame is drawn.
     void UploadInstances(const std::vector<MeshBatcher::Instance>& instances);
-    /// Draws instances [first, first + count) of the uploaded ones as a built-in shape, with the mesh
-    /// program and surface uniforms that are set; `coarse`: its round parts with fewer sides (shadows).
-    void DrawInstances(PrimitiveType type, uint32_t first, uint32_t count, RenderStats& stats, bool coarse = false);
+    /// Where DrawInstances reads instances: the frame's, or the last pass list put on the GPU.
+    enum class InstanceList { Frame, Pass };
+    /// Draws instances [first, first + count) of a list as a built-in shape, with the mesh program and
+    /// surface uniforms that are set; `coarse`: its round parts with fewer sides (shadows).
+    void DrawInstances(PrimitiveType type, uint32_t first, uint32_t count, RenderStats& stats, bool coarse = false,
+                       InstanceList list = InstanceList::Frame);
+    /// Starts a pass list: the frame's instances that can reach into the view volume of this matrix (world →
+    /// clip space, perspective or orthographic), added a range at a time.
+    void BeginPassList(const Matrix4x4& viewProj);
+    /// Adds those of the frame's instances [first, first + count), of this shape, that can reach into the
+    /// pass's view; where they lie in the pass list (their count may be 0).
+    MeshBatcher::ShapeRange AddToPassList(PrimitiveType shape, uint32_t first, uint32_t count);
+    /// Puts the pass list on the GPU.
+    void UploadPassList();
     /// Takes the static batches and their shadow casters to the GPU when their version differs from the
     /// one there, their triangles sorted into squares of the ground so that a pass draws only the squares
     /// it can see.
@@ -157,6 +169,11 @@ private:
     std::array<GpuMesh, kPrimitiveShapes> meshes_{};
     std::array<GpuMesh, kPrimitiveShapes> coarse_{};  // the same shapes cut more coarsely
     GLuint instanceVbo_ = 0;
+    const std::vector<MeshBatcher::Instance>* frameInstances_ = nullptr;
+    std::array<float, kPrimitiveShapes> shapeRadius_{};  // of the sphere round each built-in shape, at the origin
+    GLuint passVbo_ = 0;
+    std::vector<MeshBatcher::Instance> pass_;
+    std::array<Vector4, 6> passPlanes_{};  // of the pass's view volume, facing in, normals of unit length
     std::vector<StaticMesh> static_;
     StaticMesh casters_;                 // every static shadow caster
     std::vector<SquareBounds> squares_;  // square 0 holds the triangles wider than a square

@@ -228,9 +228,15 @@ void GlRenderer::DrawShadowMap(float aspect) {
             staticShadowBox_ = shadowBox_;
             staticShadowVersion_ = batcher_.staticVersion();
         }
+        // What moves, left out where it cannot reach into the box.
         startCasters();
+        core_.BeginPassList(shadowBox_.worldToMap);
+        passRanges_.clear();
         for (const MeshBatcher::ShapeRange& r : batcher_.opaqueShapes())
-            core_.DrawInstances(r.shape, r.first, r.count, stats_, true);
+            passRanges_.push_back(core_.AddToPassList(r.shape, r.first, r.count));
+        core_.UploadPassList();
+        for (const MeshBatcher::ShapeRange& r : passRanges_)
+            core_.DrawInstances(r.shape, r.first, r.count, stats_, true, GlCore::InstanceList::Pass);
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -427,9 +433,24 @@ void GlRenderer::DrawOpaqueMeshes(const Matrix4x4& viewProj) {
         UseSurface(batches[i].key, batches[i].texture);
         core_.DrawStatic(i, stats_);
     }
-    for (const MeshBatcher::Group& g : batcher_.opaqueGroups()) {
+    // With batching, the moving shapes that cannot reach into the view are left out.
+    const std::vector<MeshBatcher::Group>& groups = batcher_.opaqueGroups();
+    passRanges_.clear();
+    if (batching_) {
+        core_.BeginPassList(viewProj);
+        for (const MeshBatcher::Group& g : groups)
+            passRanges_.push_back(core_.AddToPassList(g.shape, g.first, g.count));
+        core_.UploadPassList();
+    }
+    for (size_t i = 0; i < groups.size(); ++i) {
+        const MeshBatcher::Group& g = groups[i];
+        if (batching_ && passRanges_[i].count == 0) continue;
         UseSurface(g.key, g.texture);
-        core_.DrawInstances(g.shape, g.first, g.count, stats_);
+        if (batching_)
+            core_.DrawInstances(g.shape, passRanges_[i].first, passRanges_[i].count, stats_, false,
+                                GlCore::InstanceList::Pass);
+        else
+            core_.DrawInstances(g.shape, g.first, g.count, stats_);
     }
 }
 

@@ -116,6 +116,7 @@ private:
     ShadowBox staticShadowBox_;
     uint64_t staticShadowVersion_ = 0;
     RenderStats stats_;
+    std::vector<MeshBatcher::ShapeRange> passRanges_;  // where a pass's groups lie in its own list of instances
     int frames_ = 0;
     std::vector<Graphic*> uiGraphics_;  // this frame's UI graphics in drawing order, for both UI passes
 };

@@ -130,6 +130,22 @@ TEST_F(GlQualityTest, StaticShadowsAreKeptWhileTheyHoldAndWhatMovesCastsOverThem
     RenderSettings::Reset();
 }
 
+TEST_F(GlQualityTest, AShapeOutOfViewIsNotDrawnButStillCastsItsShadowIntoIt) {
+    // A crate high up beyond the top of the picture: the sun throws its shadow onto the floor in view.
+    Yard(true);
+    render::CurrentRenderQuality().shadows = true;
+    auto* crate = Make<MeshRenderer>("Crate", {0, 8, -10});
+    crate->SetSharedMaterial(Material::Make("Paint", Color::white()));
+    yard_.push_back(crate->gameObject());
+    if (!Draw()) GTEST_SKIP() << skipWhy;
+    const int outOfView = renderer->stats().triangles;
+    EXPECT_LT(Showing({0, 0, -2}).g, 0.4f) << "the crate's shadow";
+    crate->transform()->SetPosition({0, 8, 0});
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(renderer->stats().triangles, outOfView + 12) << "the crate's cube, drawn once it is in view";
+    RenderSettings::Reset();
+}
+
 TEST_F(GlQualityTest, RenderScaleAndMultisamplingSoftenTheSceneButNotTheUi) {
     // An unlit green box turned on its corner over the red clear: drawn at full size with one sample its
     // edges are steps of pure red and pure green. A white UI square on whole pixels is sharp whatever.
