@@ -31,6 +31,7 @@ void PhysicsWorld::SyncBody(Rigidbody& b) {
     b.body_->setWorldTransform(pose);
     if (!b.isKinematic()) b.body_->setInterpolationWorldTransform(pose);
     b.body_->activate(true);
+    b.stillSteps_ = 0;
     impl_->world.updateSingleAabb(b.body_.get());
 }
 
@@ -111,7 +112,14 @@ void PhysicsWorld::SyncLayers() {
 
 void PhysicsWorld::WriteBack() {
     for (Rigidbody* b : bodies_) {
-        if (b->isKinematic() || !b->body_->isActive()) continue;
+        if (b->isKinematic()) {
+            // Bullet keeps kinematic bodies awake for ever, working out their bounds and velocity every
+            // step. One left where it is sleeps from the step after its last move (that step has found
+            // its velocity zero), until a move wakes it again.
+            if (b->body_->isActive() && ++b->stillSteps_ >= 2) b->body_->setActivationState(ISLAND_SLEEPING);
+            continue;
+        }
+        if (!b->body_->isActive()) continue;
         const btTransform& t = b->body_->getWorldTransform();
         b->tf_->SetPositionAndRotation(FromBt(t.getOrigin()), FromBt(t.getRotation()));
         b->seenVersion_ = b->writtenVersion_ = b->tf_->version();

@@ -49,7 +49,10 @@ void Rigidbody::ApplyMassAndFlags() {
     if (isKinematic_) {
         b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         b.setMassProps(0, btVector3(0, 0, 0));
-        b.forceActivationState(DISABLE_DEACTIVATION);
+        // The world puts a kinematic body to sleep once it stands still; moving it wakes it.
+        if (b.getActivationState() == DISABLE_DEACTIVATION) b.forceActivationState(ACTIVE_TAG);
+        b.activate(true);
+        stillSteps_ = 0;
     } else {
         b.setCollisionFlags(flags);
         btVector3 inertia(0, 0, 0);

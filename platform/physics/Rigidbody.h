@@ -120,6 +120,7 @@ private:
     Transform* tf_ = nullptr;
     uint64_t seenVersion_ = ~0ull;
     uint64_t writtenVersion_ = ~0ull;  // transform version right after the last write-back
+    int stillSteps_ = 0;               // steps since a kinematic body was last moved
     uint64_t serial_ = 0;
     int seenLayer_ = -1;
 };

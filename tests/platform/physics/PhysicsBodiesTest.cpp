@@ -243,5 +243,28 @@ TEST_F(PhysicsTest, MovedTransformsMoveTheirBodiesAndChildrenFollow) {
     EXPECT_NEAR(arm->transform()->position().x, -3.0f, 1e-5f) << "kinematic bodies never write back";
 }
 
+TEST_F(PhysicsTest, AKinematicBodyLeftAloneSleepsAndWakesWhenMoved) {
+    Floor();
+    GameObject* pusher = Object("Pusher", {-2, 0.5f, 0});
+    pusher->AddComponent<BoxCollider>();
+    auto* body = pusher->AddComponent<Rigidbody>();
+    body->SetIsKinematic(true);
+    Rigidbody* ball = Ball("Ball", {0, 0.5f, 0});
+    Step(200);
+    EXPECT_TRUE(body->IsSleeping()) << "nothing moved it for four seconds";
+    EXPECT_TRUE(ball->IsSleeping());
+    EXPECT_EQ(body->velocity(), Vector3::zero());
+    for (int i = 1; i <= 50; ++i) {
+        pusher->transform()->SetPosition({-2 + 0.05f * float(i), 0.5f, 0});
+        Step();
+        ASSERT_FALSE(body->IsSleeping()) << "moved at step " << i;
+    }
+    EXPECT_NEAR(body->velocity().x, 2.5f, 0.01f);
+    EXPECT_GT(ball->transform()->position().x, 1.4f) << "the sleeping ball it ran into was pushed aside";
+    Step(3);
+    EXPECT_TRUE(body->IsSleeping()) << "left alone again";
+    EXPECT_EQ(body->velocity(), Vector3::zero());
+}
+
 }  // namespace
 }  // namespace mm::test
