@@ -10,6 +10,7 @@ namespace mm {
 namespace {
 
 constexpr size_t kPlayedKept = 256;
+constexpr size_t kClipNameRoom = 48;  // characters kept in each record before its name needs more room
 
 // The clip's sample at a fractional frame, linearly interpolated, as left and right.
 void SampleAt(const AudioClip& clip, double position, bool loop, float& left, float& right) {
@@ -35,11 +36,23 @@ void SampleAt(const AudioClip& clip, double position, bool loop, float& left, fl
 SoftwareMixer::SoftwareMixer(int voices, int sampleRate)
     : maxVoices_(std::max(voices, 1)), sampleRate_(std::max(sampleRate, 1)) {
     voices_.reserve(static_cast<size_t>(maxVoices_));
+    // The record is a ring of kept slots whose names are overwritten in place, so recording a start
+    // copies no new name once the ring has gone round.
+    played_.resize(kPlayedKept);
+    for (PlayedSound& p : played_) p.clip.reserve(kClipNameRoom);
 }
 
 void SoftwareMixer::Record(const VoiceRequest& request, bool heard) {
-    if (played_.size() >= kPlayedKept) played_.erase(played_.begin());
-    played_.push_back({request.clip ? request.clip->name() : std::string(), request.volume, request.priority, heard});
+    PlayedSound& slot = played_[playedNext_];
+    playedNext_ = (playedNext_ + 1) % played_.size();
+    if (playedCount_ < played_.size()) ++playedCount_;
+    if (request.clip)
+        slot.clip.assign(request.clip->name());
+    else
+        slot.clip.clear();
+    slot.volume = request.volume;
+    slot.priority = request.priority;
+    slot.heard = heard;
 }
 
 SoftwareMixer::Voice* SoftwareMixer::Find(int id) {
@@ -145,7 +158,11 @@ bool SoftwareMixer::IsVoiceActive(int id) const {
 
 std::vector<PlayedSound> SoftwareMixer::played() const {
     std::lock_guard lock(mutex_);
-    return played_;
+    std::vector<PlayedSound> out;
+    out.reserve(playedCount_);
+    const size_t first = (playedNext_ + played_.size() - playedCount_) % played_.size();
+    for (size_t i = 0; i < playedCount_; ++i) out.push_back(played_[(first + i) % played_.size()]);
+    return out;
 }
 
 }  // namespace mm

@@ -4,6 +4,7 @@
 // (highest priority number, then the one started first) if it is at least as important, else it is
 // not heard. The SDL output pulls Mix from its audio thread, so every call takes the mixer's lock. With
 // no output attached it is a silent device that still keeps the voices and a record of what was played.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -66,8 +67,10 @@ private:
     Voice* Find(int id);
 
     mutable std::mutex mutex_;
-    std::vector<Voice> voices_;  // the playing ones, at most maxVoices_
-    std::vector<PlayedSound> played_;
+    std::vector<Voice> voices_;        // the playing ones, at most maxVoices_
+    std::vector<PlayedSound> played_;  // a ring of the last starts
+    size_t playedNext_ = 0;            // the slot the next start is written to
+    size_t playedCount_ = 0;           // slots written so far, up to the ring's size
     int maxVoices_;
     int sampleRate_;
     int nextId_ = 0;

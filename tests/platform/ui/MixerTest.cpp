@@ -150,6 +150,24 @@ TEST(MixerTest, WhenVoicesRunOutTheLeastImportantGivesWay) {
     EXPECT_TRUE(mixer.IsVoiceActive(second));
 }
 
+TEST(MixerTest, TheRecordKeepsTheLatestStartsOldestFirst) {
+    // More starts than the record keeps, with names of every length: the oldest fall out in order,
+    // and a short name written over a long one reads whole.
+    SoftwareMixer mixer(4, 1000);
+    const int starts = 256 + 70;
+    for (int i = 0; i < starts; ++i)
+        mixer.StartVoice(
+            Voice(Level(0.1f, 1, 1000, "clip" + std::string(static_cast<size_t>(i % 60), 'x') + std::to_string(i)), 1,
+                  i % 200));
+    const std::vector<PlayedSound> played = mixer.played();
+    ASSERT_EQ(played.size(), 256u);
+    for (size_t k = 0; k < played.size(); ++k) {
+        const int i = starts - 256 + static_cast<int>(k);
+        EXPECT_EQ(played[k].clip, "clip" + std::string(static_cast<size_t>(i % 60), 'x') + std::to_string(i)) << k;
+        EXPECT_EQ(played[k].priority, i % 200) << k;
+    }
+}
+
 TEST(MixerTest, PausesHoldVoicesWhereTheyAre) {
     SoftwareMixer mixer(8, 1000);
     std::vector<float> ramp{0.1f, 0.2f, 0.3f, 0.4f};
