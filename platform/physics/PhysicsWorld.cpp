@@ -137,17 +137,19 @@ void PhysicsWorld::Remove(Collider& c) {
 void PhysicsWorld::Forget(Collider& c) {
     Remove(c);
     QueueExitsOf(c);
-    auto events = std::move(pending_);
-    pending_.clear();
+    Scratch<PendingEvent> events;
+    Scratch<PendingEvent> later;
+    events->swap(pending_);
     // Exits of the destroyed collider go out now; anything else queued waits for the step.
-    std::vector<PendingEvent> later;
-    for (auto& e : events) {
-        if (e.self.Get() == &c || e.other.Get() == &c)
+    for (auto& e : *events) {
+        if (e.self.Get() == &c || e.other.Get() == &c) {
             Deliver(e);
-        else
-            later.push_back(std::move(e));
+            KeepContacts(e);
+        } else {
+            later->push_back(std::move(e));
+        }
     }
-    for (auto& e : later) pending_.push_back(std::move(e));
+    for (auto& e : *later) pending_.push_back(std::move(e));
     for (auto it = ignored_.begin(); it != ignored_.end();)
         it = (it->first == PackId(c.id()) || it->second == PackId(c.id())) ? ignored_.erase(it) : std::next(it);
 }
@@ -195,11 +197,15 @@ void PhysicsWorld::Add(Rigidbody& b) {
 
 void PhysicsWorld::Remove(Rigidbody& b) {
     if (b.world_ != this) return;
-    for (Vehicle* v : std::vector<Vehicle*>(vehicles_))
+    Scratch<Vehicle*> vehicles;
+    vehicles->assign(vehicles_.begin(), vehicles_.end());
+    for (Vehicle* v : *vehicles)
         if (v->chassis_ == &b) Remove(*v);
     b.velocity_ = FromBt(b.body_->getLinearVelocity());
     b.angularVelocity_ = FromBt(b.body_->getAngularVelocity());
-    for (Collider* c : std::vector<Collider*>(b.parts_)) DetachCollider(*c);
+    Scratch<Collider*> parts;
+    parts->assign(b.parts_.begin(), b.parts_.end());
+    for (Collider* c : *parts) DetachCollider(*c);
     impl_->world.removeRigidBody(b.body_.get());
     b.body_.reset();
     b.compound_.reset();
@@ -399,7 +405,10 @@ void PhysicsWorld::FixedStep(float dt) {
 void PhysicsWorld::AfterFixedStep() {
     Scratch<PendingEvent> events;
     events->swap(pending_);  // callbacks may queue more for the next step
-    for (auto& e : *events) Deliver(e);
+    for (auto& e : *events) {
+        Deliver(e);
+        KeepContacts(e);
+    }
 }
 
 }  // namespace mm

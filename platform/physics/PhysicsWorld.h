@@ -129,6 +129,8 @@ private:
     void CollectContacts();
     void QueueExitsOf(const Collider& c);
     void QueueEnter(const Touch& t, bool trigger);
+    std::vector<ContactPoint> SpareContacts();  // an empty list, with room when a delivered one was kept
+    void KeepContacts(PendingEvent& e);         // keeps a delivered event's list for the next enter
     void Deliver(PendingEvent& e);
     void Refilter();
     bool PairAllowed(const void* objA, const void* objB) const;
@@ -163,6 +165,7 @@ private:
     std::vector<PairEntry> pairsScratch_;
     std::vector<Touch> touches_;
     std::vector<PendingEvent> pending_;
+    std::vector<std::vector<ContactPoint>> spareContacts_;
     uint64_t nextSerial_ = 1;
 };
 

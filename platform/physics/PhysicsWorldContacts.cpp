@@ -69,6 +69,8 @@ void PhysicsWorld::QueueEnter(const Touch& t, bool trigger) {
     PendingEvent ea{t.a, t.b, trigger, true, {}, {}};
     PendingEvent eb{t.b, t.a, trigger, true, {}, {}};
     if (!trigger) {
+        ea.contacts = SpareContacts();
+        eb.contacts = SpareContacts();
         for (int k = 0; k < t.manifold->getNumContacts(); ++k) {
             const btManifoldPoint& p = t.manifold->getContactPoint(k);
             // Manifold body 0 may be either collider of the pair.
@@ -87,6 +89,19 @@ void PhysicsWorld::QueueEnter(const Touch& t, bool trigger) {
     }
     pending_.push_back(std::move(ea));
     pending_.push_back(std::move(eb));
+}
+
+std::vector<ContactPoint> PhysicsWorld::SpareContacts() {
+    if (spareContacts_.empty()) return {};
+    std::vector<ContactPoint> list = std::move(spareContacts_.back());
+    spareContacts_.pop_back();
+    return list;
+}
+
+void PhysicsWorld::KeepContacts(PendingEvent& e) {
+    if (e.contacts.capacity() == 0) return;
+    e.contacts.clear();
+    spareContacts_.push_back(std::move(e.contacts));
 }
 
 void PhysicsWorld::QueueExitsOf(const Collider& c) {
@@ -135,7 +150,18 @@ void PhysicsWorld::Deliver(PendingEvent& e) {
                     col.gameObject = other->gameObject();
                     col.transform = other->transform();
                     col.relativeVelocity = e.relativeVelocity;
-                    col.contacts = e.contacts;
+                    // Each receiver reads the event's own points, lent for the call (and given back
+                    // however the call ends).
+                    struct Lend {
+                        std::vector<ContactPoint>& from;
+                        std::vector<ContactPoint>& to;
+                        Lend(std::vector<ContactPoint>& f, std::vector<ContactPoint>& t) : from(f), to(t) {
+                            to.swap(from);
+                        }
+                        ~Lend() { from.swap(to); }
+                        Lend(const Lend&) = delete;
+                        Lend& operator=(const Lend&) = delete;
+                    } lend(e.contacts, col.contacts);
                     auto* t = b->As<CollisionReceiver>();
                     if (e.enter)
                         t->OnCollisionEnter(col);
