@@ -2,6 +2,7 @@
 
 #include "framework/GameManager.h"
 #include "platform/animation/Animator.h"
+#include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Reflection.h"
 #include "platform/ui/Image.h"
@@ -26,8 +27,17 @@ void HealthManager::ApplyDamage(float Damage) {
     playerHealth -= Damage;
     UpdateSlider();
     DamagImg->SetActive(true);
-    StartCoroutine(CloseImg());
+    // Hits in the same frame would all close the flash at the same moment: one closing is enough.
+    const double now = Engine::Current().clock().unscaledTime;
+    if (now != flashClosingFrom_) {
+        flashClosingFrom_ = now;
+        StartCoroutine(CloseImg());
+    }
     if (playerHealth <= 0 && deadOnce) Die();
+}
+
+void HealthManager::OnDisable() {
+    flashClosingFrom_ = -1;  // a closing stopped with the form is started again by the next hit
 }
 
 void HealthManager::Die() {

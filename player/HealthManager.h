@@ -33,6 +33,7 @@ public:
     static constexpr float kFlashSeconds = 0.3f;
 
     void Start() override;
+    void OnDisable() override;
     /// Removes health (a negative amount heals); at 0 or below the form dies once.
     void ApplyDamage(float Damage);
     /// Fill of the health bar = playerHealth / MaxHealth.
@@ -46,4 +47,5 @@ public:
 
 private:
     void Die();
+    double flashClosingFrom_ = -1;  // real-time clock of the frame whose hit started the latest closing
 };

@@ -118,6 +118,23 @@ TEST_F(HealthTest, DamageFlashEndsInRealTimeEvenWhilePaused) {
     h->ApplyDamage(1);  // a later hit shows it again; the first sequence still ends it 0.3 s after the first hit
     engine.RunSeconds(0.1, 60);
     EXPECT_FALSE(flash->activeSelf());
+    // Several hits in one frame, and a form switched off and on between hits of one frame: each flash
+    // still ends 0.3 s after it was shown.
+    engine.RunSeconds(0.3, 60);  // the second hit's closing goes out first
+    for (const bool toggle : {false, true}) {
+        SCOPED_TRACE(toggle ? "form switched off and on" : "hits in one frame");
+        h->ApplyDamage(1);
+        if (toggle) {
+            h->gameObject()->SetActive(false);
+            h->gameObject()->SetActive(true);
+        }
+        h->ApplyDamage(1);
+        EXPECT_TRUE(flash->activeSelf());
+        engine.RunSeconds(0.25, 60);
+        EXPECT_TRUE(flash->activeSelf());
+        engine.RunSeconds(0.1, 60);
+        EXPECT_FALSE(flash->activeSelf());
+    }
     mm::Time::SetTimeScale(1);
 }
 
