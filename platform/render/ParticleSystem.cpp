@@ -1,6 +1,7 @@
 #include "platform/render/ParticleSystem.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/core/GameObject.h"
 #include "platform/core/Transform.h"
@@ -16,9 +17,21 @@ void ParticleSystem::WithChildren(Fn&& fn) {
     for (ParticleSystem* p : gameObject()->GetComponentsInChildren<ParticleSystem>(true)) fn(*p);
 }
 
+void ParticleSystem::ReserveRoom() {
+    // The burst, and what the rate keeps alive over one particle's life (plus the one a fraction may
+    // add), up to the cap.
+    const double alive = std::ceil(static_cast<double>(std::max(emissionRate, 0.0f)) *
+                                   static_cast<double>(std::max(startLifetime, 0.001f)));
+    const double want = std::min(static_cast<double>(std::max(burstCount, 0)) + alive + 1.0,
+                                 static_cast<double>(std::max(maxParticles, 0)));
+    const size_t room = static_cast<size_t>(want);
+    if (particles_.capacity() < room) particles_.reserve(room);
+}
+
 void ParticleSystem::Play() {
     WithChildren([](ParticleSystem& p) {
         if (!p.playing_) {
+            p.ReserveRoom();
             p.time_ = 0;
             p.emitDebt_ = 0;
             p.playing_ = true;
@@ -118,6 +131,7 @@ float ParticleSystem::CurrentSize(const Particle& p) const {
 
 void ParticleSystem::OnEnable() {
     render::TrackEffect(this);
+    ReserveRoom();
     if (playOnAwake && !playing_) {
         time_ = 0;
         playing_ = emitting_ = true;

@@ -50,6 +50,11 @@ public:
     bool collisionEnabled = false;       ///< content flag for particle collisions (not simulated yet)
     int randomSeed = 0;                  ///< seed of the spray (0: from the object's id)
 
+    /// Made with room for a cycle of the settings above, so a system built ahead of use (a pooled
+    /// effect) does not grow its list when it first plays; waking and Play make room for the settings
+    /// it was given.
+    ParticleSystem() { ReserveRoom(); }
+
     /// Starts (or resumes) emitting, here and on child systems.
     void Play();
     /// Stops emitting, here and on child systems; live particles play out.
@@ -84,6 +89,7 @@ public:
 
 private:
     void EmitOne();
+    void ReserveRoom();  // room for a whole cycle's particles, so playing does not grow the list
     template <class Fn>
     void WithChildren(Fn&& fn);
     std::vector<Particle> particles_;

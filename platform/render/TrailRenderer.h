@@ -53,6 +53,9 @@ public:
     bool useWorldSpace = true;          ///< false: points move with the object
     bool loop = false;                  ///< joins the last point back to the first
 
+    /// Made with room for a line's two ends, so a shot's first line allocates nothing.
+    LineRenderer() { positions.reserve(2); }
+
     /// Number of points.
     int positionCount() const { return static_cast<int>(positions.size()); }
     /// Resizes the list (new points at the origin).

@@ -1,4 +1,6 @@
 // Particle systems, trails and lines: what the game relies on without drawing anything.
+#include <algorithm>
+
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSubsystem.h"
 #include "platform/render/TrailRenderer.h"
@@ -79,6 +81,56 @@ TEST_F(EffectsTest, BurstsCapsNonLoopingEndsAndChildrenFollow) {
     ps->StopAndClear();
     EXPECT_FALSE(sub->isPlaying());
     EXPECT_EQ(sub->particleCount(), 0);
+}
+
+TEST_F(EffectsTest, AnEffectBuiltAheadPlaysItsCyclesWithoutGrowingItsList) {
+    struct Case {
+        const char* what;
+        int burst;
+        float rate;
+        float lifetime;
+        int max;
+        bool looping;
+    };
+    const Case cases[] = {
+        {"a hit's burst", 22, 0, 0.35f, 1000, false},
+        {"a steady stream", 0, 30, 0.5f, 1000, true},
+        {"a burst then a stream", 12, 40, 0.7f, 1000, true},
+        {"a stream held at its cap", 40, 200, 2, 25, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Built switched off, as a pool keeps its spares, and given its settings before it wakes.
+        GameObject* go = engine.CreateObject("Effect");
+        go->SetActive(false);
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->burstCount = c.burst;
+        ps->emissionRate = c.rate;
+        ps->startLifetime = c.lifetime;
+        ps->maxParticles = c.max;
+        ps->looping = c.looping;
+        ps->duration = 1;
+        go->SetActive(true);
+        ASSERT_TRUE(ps->isPlaying());
+        const size_t room = ps->particles().capacity();
+        const ParticleSystem::Particle* storage = ps->particles().data();
+        int most = 0;
+        for (int f = 0; f < 180; ++f) {
+            engine.RunFrames(1, 60);
+            most = std::max(most, ps->particleCount());
+            EXPECT_EQ(ps->particles().capacity(), room) << "frame " << f;
+        }
+        EXPECT_EQ(ps->particles().data(), storage);
+        EXPECT_GT(most, 0);
+        EXPECT_LE(most, c.max);
+        // Played again from the start, it keeps the same list.
+        ps->StopAndClear();
+        ps->Play();
+        engine.RunFrames(60, 60);
+        EXPECT_EQ(ps->particles().data(), storage);
+        Destroy(go);
+        engine.RunFrames(1, 60);
+    }
 }
 
 TEST_F(EffectsTest, PlayOnAwakeAndWorldSpaceParticlesStayWhereEmitted) {
