@@ -69,9 +69,9 @@ private:
     Vector3 destination_{0, 0, 0};  // as asked; snapped when sent
     Vector3 written_{0, 0, 0};      // object position after the last move (to notice moves by hand)
     bool wasStopped_ = false;
-    bool parked_ = false;  // stopped, its path kept while the crowd does not follow it (taken up on resume)
+    bool parked_ = false;        // stopped, its path kept while the crowd does not follow it (taken up on resume)
     float parkedRemaining_ = 0;  // path length left when it was parked
-    bool warned_ = false;  // "not on the mesh" logged
+    bool warned_ = false;        // "not on the mesh" logged
 };
 
 }  // namespace mm
