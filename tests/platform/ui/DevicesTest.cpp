@@ -59,6 +59,13 @@ SDL_Event MouseMotion(int x, int y, int dx, int dy) {
     return e;
 }
 
+SDL_Event FocusLost() {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    return e;
+}
+
 void Feed(std::initializer_list<SDL_Event> events) {
     for (const SDL_Event& e : events) input::HandleSdlEvent(e);
 }
@@ -184,10 +191,7 @@ TEST_F(DevicesTest, ATriggerIsHeldFromHalfItsTravelUntilItFallsBelowAQuarter) {
     Feed({PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 1)});
     engine.RunFrames(1);
     ASSERT_TRUE(Input::GetButton("Dragon"));
-    SDL_Event focus{};
-    focus.type = SDL_WINDOWEVENT;
-    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    Feed({focus});
+    Feed({FocusLost()});
     engine.RunFrames(1);
     EXPECT_FALSE(Input::GetKey(KeyCode::GamepadLeftTrigger));
     Feed({PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 0.4f)});  // the next pull starts from rest
@@ -233,10 +237,7 @@ TEST_F(DevicesTest, LosingTheFocusOrThePadLetsEverythingGo) {
     engine.RunFrames(30);
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1);
     EXPECT_FLOAT_EQ(Input::GetAxis("Horizontal"), 1);
-    SDL_Event focus{};
-    focus.type = SDL_WINDOWEVENT;
-    focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
-    Feed({focus});
+    Feed({FocusLost()});
     engine.RunFrames(1);
     EXPECT_FALSE(Input::GetKey(KeyCode::W));
     EXPECT_EQ(Input::GetAxis("Horizontal"), 0.0f);
