@@ -1,6 +1,7 @@
 #include "platform/render/GlCore.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <map>
@@ -9,6 +10,26 @@
 
 namespace mm::render {
 namespace {
+
+// The six planes of a view volume, facing in, with normals of unit length: a point p is inside when
+// row3·p ± row·p >= 0 for rows 0, 1 and 2 of the matrix.
+std::array<Vector4, 6> ViewPlanes(const Matrix4x4& viewProj) {
+    auto row = [&](int r) {
+        return Vector4(viewProj.Get(r, 0), viewProj.Get(r, 1), viewProj.Get(r, 2), viewProj.Get(r, 3));
+    };
+    std::array<Vector4, 6> planes;
+    const Vector4 w = row(3);
+    for (int r = 0; r < 3; ++r) {
+        const Vector4 a = row(r);
+        planes[static_cast<size_t>(r) * 2] = w + a;
+        planes[static_cast<size_t>(r) * 2 + 1] = w - a;
+    }
+    for (Vector4& p : planes) {
+        const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        p = length > 0 ? p * (1 / length) : Vector4(0, 0, 0, 1);
+    }
+    return planes;
+}
 
 // Attribute locations of the mesh shader's per-instance matrices (a mat4 takes four, a mat3 three).
 constexpr GLuint kModelAttrib = 3;
@@ -342,20 +363,7 @@ void GlCore::UploadInstances(const std::vector<MeshBatcher::Instance>& instances
 
 void GlCore::BeginPassList(const Matrix4x4& viewProj) {
     pass_.clear();
-    // A point p is inside when row3·p ± row·p >= 0 for rows 0, 1 and 2.
-    auto row = [&](int r) {
-        return Vector4(viewProj.Get(r, 0), viewProj.Get(r, 1), viewProj.Get(r, 2), viewProj.Get(r, 3));
-    };
-    const Vector4 w = row(3);
-    for (int r = 0; r < 3; ++r) {
-        const Vector4 a = row(r);
-        passPlanes_[r * 2] = w + a;
-        passPlanes_[r * 2 + 1] = w - a;
-    }
-    for (Vector4& p : passPlanes_) {
-        const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-        p = length > 0 ? p * (1 / length) : Vector4(0, 0, 0, 1);
-    }
+    passPlanes_ = ViewPlanes(viewProj);
 }
 
 MeshBatcher::ShapeRange GlCore::AddToPassList(PrimitiveType shape, uint32_t first, uint32_t count) {
@@ -460,22 +468,16 @@ void GlCore::UploadStatic(const std::vector<MeshBatcher::StaticBatch>& batches, 
 }
 
 void GlCore::CullStatic(const Matrix4x4& viewProj) {
+    const std::array<Vector4, 6> planes = ViewPlanes(viewProj);
     picked_.resize(squares_.size());
     for (size_t i = 0; i < squares_.size(); ++i) {
         const SquareBounds& b = squares_[i];
-        // Out of view when all eight corners lie beyond one of the six planes of clip space.
-        int outside[6] = {};
-        for (int corner = 0; corner < 8; ++corner) {
-            const Vector4 p = viewProj * Vector4(corner & 1 ? b.max.x : b.min.x, corner & 2 ? b.max.y : b.min.y,
-                                                 corner & 4 ? b.max.z : b.min.z, 1);
-            outside[0] += p.x < -p.w;
-            outside[1] += p.x > p.w;
-            outside[2] += p.y < -p.w;
-            outside[3] += p.y > p.w;
-            outside[4] += p.z < -p.w;
-            outside[5] += p.z > p.w;
-        }
-        picked_[i] = std::ranges::none_of(outside, [](int n) { return n == 8; });
+        // Out of view when even the corner furthest along a plane's normal lies behind that plane.
+        picked_[i] = std::ranges::all_of(planes, [&](const Vector4& p) {
+            return p.x * (p.x >= 0 ? b.max.x : b.min.x) + p.y * (p.y >= 0 ? b.max.y : b.min.y) +
+                       p.z * (p.z >= 0 ? b.max.z : b.min.z) + p.w >=
+                   0;
+        });
     }
 }
 
