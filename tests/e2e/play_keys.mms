@@ -1,6 +1,6 @@
 # The new keys as a player meets them, keys and real clicks only: through the menus with the mouse, Skip
 # on the fly-over, then G takes the gun out and puts it away, 1 turns the robot into the car and back,
-# and Escape pauses the level (after the interstitial it shows is closed), its Settings button opening
+# the pad's right trigger stomps and, once the stomp's cooldown is over, X stomps again, and Escape pauses the level (after the interstitial it shows is closed), its Settings button opening
 # the settings screen over the pause menu.
 wait 0.1
 pointer-click Canvas/ConsentPanel/AcceptButton
@@ -46,6 +46,20 @@ key 1 up
 wait 2.05
 expect-field FormSwitch Transformation RobotPlayer true
 expect-active Robots/RobotPlayer0/Robot true
+
+# The pad's right trigger pulled past half way stomps: the Stomp button locks for its cooldown; after
+# it, the keyboard's X stomps too.
+expect-field GameUI/RobotControls0/StompButton Button interactable true
+pad righttrigger 0.9
+wait 0.1
+pad righttrigger 0
+expect-field GameUI/RobotControls0/StompButton Button interactable false
+wait 8.5
+expect-field GameUI/RobotControls0/StompButton Button interactable true
+key x down
+wait 0.1
+key x up
+expect-field GameUI/RobotControls0/StompButton Button interactable false
 
 # Escape pauses; the pause menu's Settings button opens the settings screen.
 key escape down
