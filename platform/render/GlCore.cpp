@@ -165,21 +165,27 @@ const char* kSpriteVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in float aSlot;
 uniform mat4 uMvp;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vSlot;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vSlot = int(aSlot + 0.5);
     gl_Position = uMvp * vec4(aPos, 1.0);
 })";
 
+// Slot 0 is plain white and needs no lookup; slot 1 reads the batch's texture. Under a software
+// rasteriser every branch is paid for, so each slot more would cost every pixel of the UI a lookup.
 const char* kSpriteFragment = R"(#version 330 core
 uniform sampler2D uTex;
 in vec2 vUv;
 in vec4 vColor;
+flat in int vSlot;
 out vec4 fragColor;
-void main() { fragColor = vColor * texture(uTex, vUv); })";
+void main() { fragColor = vSlot == 0 ? vColor : vColor * texture(uTex, vUv); })";
 
 GLuint Compile(GLenum kind, const char* source) {
     GLuint s = glCreateShader(kind);
@@ -322,6 +328,9 @@ GlCore::GlCore() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
                           reinterpret_cast<void*>(offsetof(BatchVertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(BatchVertex),
+                          reinterpret_cast<void*>(offsetof(BatchVertex, slot)));
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -569,16 +578,22 @@ void GlCore::BeginBatch(const Matrix4x4& mvp, BlendMode blend) {
 }
 
 void GlCore::BatchTriangle(GLuint texture, const BatchVertex& a, const BatchVertex& b, const BatchVertex& c) {
-    if (texture != batchTexture_ && !batch_.empty()) {
-        RenderStats ignored;
-        Flush(ignored);
-        pendingCalls_ += ignored.drawCalls;
-        pendingTriangles_ += ignored.triangles;
+    // White blocks go with any texture; another texture flushes what came before.
+    const bool white = texture == 0 || texture == white_;
+    if (!white && texture != batchTexture_) {
+        if (batchTexture_ != 0 && !batch_.empty()) {
+            RenderStats ignored;
+            Flush(ignored);
+            pendingCalls_ += ignored.drawCalls;
+            pendingTriangles_ += ignored.triangles;
+        }
+        batchTexture_ = texture;
     }
-    batchTexture_ = texture;
-    batch_.push_back(a);
-    batch_.push_back(b);
-    batch_.push_back(c);
+    const float slot = white ? 0.0f : 1.0f;
+    for (const BatchVertex* v : {&a, &b, &c}) {
+        batch_.push_back(*v);
+        batch_.back().slot = slot;
+    }
 }
 
 void GlCore::BatchQuad(GLuint texture, const BatchVertex& a, const BatchVertex& b, const BatchVertex& c,
@@ -607,6 +622,7 @@ void GlCore::Flush(RenderStats& stats) {
     ++stats.drawCalls;
     stats.triangles += static_cast<int>(batch_.size() / 3);
     batch_.clear();
+    batchTexture_ = 0;
 }
 
 void GlCore::SetBlend(BlendMode blend, RenderStats& stats) {

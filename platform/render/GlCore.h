@@ -43,11 +43,13 @@ private:
     std::unordered_map<std::string, GLint> uniforms_;
 };
 
-/// A vertex of the batch: position, texture coordinate, colour.
+/// A vertex of the batch: position, texture coordinate, colour; the batch fills in whether its triangle
+/// reads the texture (1) or is plain white (0).
 struct BatchVertex {
     float x, y, z;
     float u, v;
     float r, g, b, a;
+    float slot = 0;
 };
 
 /// How batched triangles blend with what is already drawn.
@@ -120,7 +122,8 @@ public:
 
     /// Starts a batch drawn with this matrix (clip from the vertices' space) and blend mode.
     void BeginBatch(const Matrix4x4& mvp, BlendMode blend);
-    /// Adds a triangle with a texture; a new texture flushes what came before.
+    /// Adds a triangle with a texture (0: white); a texture other than the batch's flushes what came before,
+    /// white goes with any.
     void BatchTriangle(GLuint texture, const BatchVertex& a, const BatchVertex& b, const BatchVertex& c);
     /// Adds a quad (two triangles a-b-c, a-c-d).
     void BatchQuad(GLuint texture, const BatchVertex& a, const BatchVertex& b, const BatchVertex& c,
@@ -184,7 +187,7 @@ private:
     GLuint emptyVao_ = 0;
     GLuint batchVao_ = 0, batchVbo_ = 0;
     std::vector<BatchVertex> batch_;
-    GLuint batchTexture_ = 0;
+    GLuint batchTexture_ = 0;  // the texture of what is batched; 0 while all of it is white
     BlendMode blend_ = BlendMode::Alpha;
     int pendingCalls_ = 0;  // draws flushed by a texture change, counted at the next Flush
     int pendingTriangles_ = 0;

@@ -298,6 +298,41 @@ TEST_F(GlDrawTest, SlicedImagesKeepTheirFrameAndTiledOnesRepeat) {
     EXPECT_GE(changes, 20) << "14 tiles of two colours";
 }
 
+TEST_F(GlDrawTest, PlainBlocksBetweenPicturesOfOneTextureDoNotBreakTheirDraw) {
+    // Two pictures of one texture with a plain block drawn between them, overlapping both: the block
+    // covers the first and the second covers the block, as drawn in order, yet the three share a draw.
+    std::vector<uint8_t> px(4 * 4 * 4, 0);
+    for (size_t i = 0; i < px.size(); i += 4) px[i + 1] = px[i + 3] = 255;  // opaque green
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+        &png, 4, 4, 4, px.data(), 4 * 4);
+    Write("textures/Green.png", png);
+    Write("textures/Green.json", R"({ "picture": "textures/Green.png" })");
+    auto green = Sprite::LoadAsset("textures/Green.json");
+    auto* first = UiBox("First", {20, 20}, {100, 60})->gameObject()->AddComponent<Image>();
+    first->sprite = green;
+    if (!Draw()) GTEST_SKIP() << skipWhy;
+    const int alone = renderer->stats().drawCalls;
+    auto* block = UiBox("Block", {80, 40}, {100, 60})->gameObject()->AddComponent<Image>();
+    block->color = Color::blue();
+    auto* second = UiBox("Second", {150, 50}, {100, 60})->gameObject()->AddComponent<Image>();
+    second->sprite = green;
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(renderer->stats().drawCalls, alone);
+    const int row = kH - 55;  // inside all three, 55 px from the bottom
+    EXPECT_TRUE(Near(At(50, row), Color::green())) << "the first picture";
+    EXPECT_TRUE(Near(At(100, row), Color::blue())) << "the block over the first picture";
+    EXPECT_TRUE(Near(At(165, row), Color::green())) << "the second picture over the block";
+    // A picture of another texture still gets a draw of its own.
+    auto* other = UiBox("Other", {200, 100}, {40, 40})->gameObject()->AddComponent<Image>();
+    Write("textures/Other.png", png);
+    Write("textures/Other.json", R"({ "picture": "textures/Other.png" })");
+    other->sprite = Sprite::LoadAsset("textures/Other.json");
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(renderer->stats().drawCalls, alone + 1);
+}
+
 TEST_F(GlDrawTest, ParticlesAndScreenshotsOfTheFrame) {
     auto* ps = Make<ParticleSystem>("Sparks");
     ps->startSpeed = 0;
