@@ -89,10 +89,32 @@ int GlRenderer::SupportedSamples(int wanted) {
     return maxSamples_ > 1 ? maxSamples_ : 0;
 }
 
-void GlRenderer::DrawFrame(int width, int height) {
+bool GlRenderer::WindowHasDepth() {
+    if (windowDepthBits_ < 0) {
+        GLint bits = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+        windowDepthBits_ = std::max(0, static_cast<int>(bits));
+        if (windowDepthBits_ < 16)
+            LogWarning("the window has " + std::to_string(windowDepthBits_) +
+                       " bits of depth; frames are drawn aside and copied into it");
+    }
+    return windowDepthBits_ >= 16;
+}
+
+void GlRenderer::DrawFrame(int width, int height, bool intoWindow) {
     width = std::max(width, 1);
     height = std::max(height, 1);
-    EnsureTarget(frame_, width, height, 0);
+    // The window's own buffer takes the frame as it is drawn: a frame drawn aside would be copied into it
+    // afterwards, a full-screen pass of its own.
+    intoWindow_ = intoWindow && WindowHasDepth();
+    if (intoWindow_) {
+        FreeTarget(frame_);
+        out_ = {0, 0, 0, width, height, 0};
+    } else {
+        EnsureTarget(frame_, width, height, 0);
+        out_ = frame_;
+    }
     const RenderQuality quality = CurrentRenderQuality();
     const float scale = static_cast<float>(std::clamp(quality.renderScale, 10, 100)) / 100.0f;
     sceneWidth_ = std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * scale)));
@@ -101,10 +123,10 @@ void GlRenderer::DrawFrame(int width, int height) {
     // At full size and one sample the view is drawn straight into the frame.
     const bool direct = sceneWidth_ == width && sceneHeight_ == height && sceneSamples_ == 0;
     if (!direct) EnsureTarget(scene_, sceneWidth_, sceneHeight_, sceneSamples_);
-    const Target& view = direct ? frame_ : scene_;
+    const Target& view = direct ? out_ : scene_;
     stats_ = {};
     shadowDrawn_ = false;
-    glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, out_.fbo);
     glViewport(0, 0, width, height);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_TRUE);
@@ -129,7 +151,7 @@ void GlRenderer::DrawFrame(int width, int height) {
             ++stats_.cameras;
         }
         if (!direct) ComposeScene();
-        glBindFramebuffer(GL_FRAMEBUFFER, frame_.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, out_.fbo);
         glViewport(0, 0, width, height);
         DrawUi({static_cast<float>(width), static_cast<float>(height)});
     }
@@ -138,9 +160,10 @@ void GlRenderer::DrawFrame(int width, int height) {
 }
 
 void GlRenderer::ComposeScene() {
-    // A multisampled buffer resolves only into one of its own size; a smaller view is then stretched.
+    // A multisampled buffer resolves only into one of its own size and format (the window's may differ);
+    // a smaller view is then stretched.
     const Target* from = &scene_;
-    if (scene_.samples > 0 && (scene_.width != frame_.width || scene_.height != frame_.height)) {
+    if (scene_.samples > 0 && (intoWindow_ || scene_.width != out_.width || scene_.height != out_.height)) {
         EnsureTarget(resolved_, scene_.width, scene_.height, 0);
         glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved_.fbo);
@@ -148,10 +171,10 @@ void GlRenderer::ComposeScene() {
                           GL_NEAREST);
         from = &resolved_;
     }
-    const bool sameSize = from->width == frame_.width && from->height == frame_.height;
+    const bool sameSize = from->width == out_.width && from->height == out_.height;
     glBindFramebuffer(GL_READ_FRAMEBUFFER, from->fbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frame_.fbo);
-    glBlitFramebuffer(0, 0, from->width, from->height, 0, 0, frame_.width, frame_.height, GL_COLOR_BUFFER_BIT,
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, out_.fbo);
+    glBlitFramebuffer(0, 0, from->width, from->height, 0, 0, out_.width, out_.height, GL_COLOR_BUFFER_BIT,
                       sameSize ? GL_NEAREST : GL_LINEAR);
 }
 
@@ -272,6 +295,7 @@ void GlRenderer::MakeDepthMap(GLuint* fbo, GLuint& map, int size, bool compared)
 }
 
 void GlRenderer::BlitToScreen(int width, int height) {
+    if (intoWindow_) return;  // drawn there already
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, frame_.width, frame_.height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
@@ -279,10 +303,12 @@ void GlRenderer::BlitToScreen(int width, int height) {
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int& width, int& height) {
-    width = frame_.width;
-    height = frame_.height;
+    width = out_.width;
+    height = out_.height;
     std::vector<uint8_t> bottomUp(static_cast<size_t>(width) * height * 4);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, frame_.fbo);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, out_.fbo);
+    // The window's frame is read from its back buffer, before it is shown.
+    if (intoWindow_) glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     std::vector<uint8_t> topDown(bottomUp.size());

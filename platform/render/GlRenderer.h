@@ -42,11 +42,14 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    /// Draws the current engine's scenes and UI at this size (pixels) into the target.
-    void DrawFrame(int width, int height);
-    /// Copies the target to the window's framebuffer (call before presenting).
+    /// Draws the current engine's scenes and UI at this size (pixels) into the target, or, `intoWindow`,
+    /// straight into the current window's back buffer (when that has a depth buffer; else into the target).
+    void DrawFrame(int width, int height, bool intoWindow = false);
+    /// Copies the target to the window's framebuffer (call before presenting); nothing to do after a
+    /// frame drawn straight into the window.
     void BlitToScreen(int width, int height);
-    /// The target's pixels, RGBA8, top row first (as picture files store them).
+    /// The last frame's pixels (the target's, or the window's back buffer), RGBA8, top row first (as
+    /// picture files store them).
     std::vector<uint8_t> ReadPixels(int& width, int& height);
     /// Figures of the last DrawFrame.
     const RenderStats& stats() const { return stats_; }
@@ -72,6 +75,7 @@ private:
     static void EnsureTarget(Target& t, int width, int height, int samples);
     static void FreeTarget(Target& t);
     int SupportedSamples(int wanted);
+    bool WindowHasDepth();
     void DrawShadowMap(float aspect);
     // A depth texture of this size (made when 0) and, given `fbo`, a framebuffer drawing into it; `compared`:
     // for shadow lookups.
@@ -98,9 +102,12 @@ private:
     Vector3 cameraPos_;  // the camera being drawn, for the fog
     Fonts fonts_;
     bool fontsLoaded_ = false;
-    Target frame_;     // the whole frame at the screen's size: what is shown and read back
-    Target scene_;     // the 3D view when it is scaled or multisampled
-    Target resolved_;  // a multisampled, scaled view resolved to one sample before it is stretched
+    Target frame_;  // the whole frame at the screen's size, when it is not drawn into the window
+    Target out_;    // where this frame goes: frame_, or the window's buffer (framebuffer 0)
+    bool intoWindow_ = false;
+    int windowDepthBits_ = -1;  // of the window's buffer, asked once
+    Target scene_;              // the 3D view when it is scaled or multisampled
+    Target resolved_;           // a multisampled, scaled view resolved to one sample before it is stretched
     int sceneWidth_ = 0, sceneHeight_ = 0, sceneSamples_ = 0;
     int maxSamples_ = -1;     // the driver's limit, asked once
     int refusedSamples_ = 0;  // the last count the driver could not give (logged once)

@@ -74,7 +74,7 @@ void RenderSubsystem::Render() {
     for (TrailRenderer* t : Live(trails_, liveTrails_)) t->Sample(engine.clock().time);
     if (!window_) return;
     std::string error;
-    if (!DrawNow(window_->width(), window_->height(), &error)) return;
+    if (!Draw(window_->width(), window_->height(), true, &error)) return;
     gl_->BlitToScreen(window_->width(), window_->height());
     CountWindowFrame(engine);
 }
@@ -158,8 +158,12 @@ bool RenderSubsystem::EnsureGl(std::string* error) {
 }
 
 bool RenderSubsystem::DrawNow(int width, int height, std::string* error) {
+    return Draw(width, height, false, error);
+}
+
+bool RenderSubsystem::Draw(int width, int height, bool intoWindow, std::string* error) {
     if (!EnsureGl(error)) return false;
-    gl_->DrawFrame(width, height);
+    gl_->DrawFrame(width, height, intoWindow && window_);
     return true;
 }
 
@@ -176,7 +180,8 @@ bool RenderSubsystem::Capture(std::vector<uint8_t>& rgba, int& width, int& heigh
     const Vector2 screen = input::ScreenSize();
     const int w = window_ ? window_->width() : static_cast<int>(screen.x);
     const int h = window_ ? window_->height() : static_cast<int>(screen.y);
-    if (!DrawNow(w, h, error)) return false;
+    // With a window, the picture is the frame as it is drawn into the window.
+    if (!Draw(w, h, window_ != nullptr, error)) return false;
     rgba = gl_->ReadPixels(width, height);
     return true;
 }

@@ -68,6 +68,8 @@ private:
         std::chrono::steady_clock::time_point first, last;
     };
     bool EnsureGl(std::string* error);
+    // Draws into the window's own buffer when `intoWindow` and a window is attached, else into the target.
+    bool Draw(int width, int height, bool intoWindow, std::string* error);
     void CountWindowFrame(const Engine& engine);
     void ReportPace();
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/render/ShadowMap.h"
+#include "platform/render/Window.h"
 #include "tests/platform/render/GlDrawFixture.h"
 
 namespace mm::test {
@@ -185,6 +186,48 @@ TEST_F(GlQualityTest, RenderScaleAndMultisamplingSoftenTheSceneButNotTheUi) {
         EXPECT_EQ(uiSoft, 0) << "the UI is drawn at full size, over the stretched scene";
         EXPECT_TRUE(Near(At(40, kH - 40), Color::white()));
     }
+}
+
+TEST_F(GlQualityTest, AFrameDrawnStraightIntoTheWindowIsTheFrameDrawnAside) {
+    // The shadowed yard with a sky, a UI square over it: drawn into the window's own buffer (read back
+    // before it is shown) it is the picture drawn into a target of its own, at every size and sample count.
+    Yard(false);
+    auto sky = Material::Make("Sky", Color::white(), "Skybox/Procedural");
+    RenderSettings::skybox() = sky;
+    camera->clearFlags = CameraClearFlags::Skybox;
+    camera->transform()->SetEulerAngles({60, 0, 0});
+    UiBox("Square", {20, 20}, {41, 41})->gameObject()->AddComponent<Image>();
+    render::CurrentRenderQuality().shadows = true;
+    render::WindowOptions options;
+    options.width = kW;
+    options.height = kH;
+    options.offscreen = true;
+    std::string error;
+    const std::unique_ptr<render::Window> window = render::Window::Open(options, &error);
+    if (!window) GTEST_SKIP() << error;
+    struct Case {
+        int scale, samples;
+    };
+    const Case cases[] = {{100, 0}, {50, 0}, {100, 4}, {50, 4}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scale << "% with " << c.samples << " samples");
+        render::CurrentRenderQuality().renderScale = c.scale;
+        render::CurrentRenderQuality().multisampling = c.samples;
+        renderer->AttachWindow(nullptr);
+        if (!Draw()) GTEST_SKIP() << skipWhy;
+        const std::vector<uint8_t> aside = pixels;
+        renderer->AttachWindow(window.get());
+        ASSERT_TRUE(Draw());
+        ASSERT_EQ(width, kW);
+        ASSERT_EQ(height, kH);
+        ASSERT_EQ(pixels.size(), aside.size());
+        int differing = 0;
+        for (size_t i = 0; i < pixels.size(); ++i) differing += pixels[i] != aside[i] ? 1 : 0;
+        EXPECT_EQ(differing, 0);
+        EXPECT_TRUE(Near(At(40, kH - 40), Color::white())) << "the UI square";
+    }
+    renderer->AttachWindow(nullptr);
+    RenderSettings::Reset();
 }
 
 TEST(ShadowBoxTest, TheBoxCoversTheViewAndMovesInWholeTexels) {
