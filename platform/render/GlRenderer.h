@@ -22,6 +22,8 @@
 #include "platform/render/Font.h"
 #include "platform/render/GlCore.h"
 #include "platform/render/ShadowMap.h"
+#include "platform/render/UiBatchOrder.h"
+#include "platform/render/UiMesh.h"
 #include "platform/ui/Rect.h"
 
 namespace mm {
@@ -53,8 +55,9 @@ public:
     std::vector<uint8_t> ReadPixels(int& width, int& height);
     /// Figures of the last DrawFrame.
     const RenderStats& stats() const { return stats_; }
-    /// Merges static meshes and instances repeated ones (default); off, every part is a draw of its own
-    /// in hierarchy order, the sky first: the same picture, drawn plainly.
+    /// Merges static meshes and instances repeated ones, and draws the UI a run per texture (default); off,
+    /// every part is a draw of its own in hierarchy order, the sky first, and the UI goes in its own order:
+    /// the same picture, drawn plainly.
     void SetBatching(bool on) { batching_ = on; }
     /// The mesh draws of the last frame.
     const MeshBatcher& batcher() const { return batcher_; }
@@ -89,6 +92,8 @@ private:
     void DrawOrderedMeshes(const Matrix4x4& viewProj);
     void DrawEffects(Camera& camera, const Matrix4x4& viewProj);
     void DrawUi(Vector2 screen);
+    // The number of a clip among this frame's (0: none).
+    uint32_t UiClipIndex(const std::optional<Rect>& clip);
     void SetScissor(const std::optional<Rect>& clip);
     void DrawWorldCanvases(const Matrix4x4& viewProj);
     // `scale` is screen pixels per canvas unit (text sizes and sprite borders are in canvas units).
@@ -126,6 +131,9 @@ private:
     std::vector<MeshBatcher::ShapeRange> passRanges_;  // where a pass's groups lie in its own list of instances
     int frames_ = 0;
     std::vector<Graphic*> uiGraphics_;  // this frame's UI graphics in drawing order, for both UI passes
+    UiMesh uiMesh_;                     // their triangles before they go to the batch
+    std::vector<Rect> uiClips_;         // the screen UI's clips this frame, numbered from 1
+    UiBatchOrder uiOrder_;
 };
 
 }  // namespace mm::render

@@ -48,8 +48,8 @@ public:
     bool Capture(std::vector<uint8_t>& rgba, int& width, int& height, std::string* error);
     /// Figures of the last drawn frame.
     RenderStats stats() const;
-    /// Static batching and instancing of meshes (on by default); off draws every part on its own, the
-    /// plain way, to compare pictures with.
+    /// Static batching and instancing of meshes and the UI's runs by texture (on by default); off draws
+    /// every part on its own, the plain way, to compare pictures with.
     void SetBatching(bool on);
 
     /// Effects announce themselves when enabled, so the frame steps need not search the scenes; the

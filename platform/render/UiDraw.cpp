@@ -63,7 +63,7 @@ std::shared_ptr<Texture> SpriteTexture(const Sprite& sprite) {
 }
 
 // A glyph sprite: its character as large as fits in the rectangle, centred, in one colour.
-void DrawGlyphSprite(GlCore& core, Fonts& fonts, const Sprite& sprite, const Rect& r, Color color) {
+void DrawGlyphSprite(UiMesh& mesh, Fonts& fonts, const Sprite& sprite, const Rect& r, Color color) {
     if (color.a <= 0) return;
     const float side = std::min(r.width, r.height);
     const FontAtlas* font = fonts.Get(false, static_cast<int>(std::lround(side)));
@@ -79,10 +79,10 @@ void DrawGlyphSprite(GlCore& core, Fonts& fonts, const Sprite& sprite, const Rec
     const float k = std::min(1.0f, std::min(r.width / std::max(1.0f, x1 - x0), r.height / std::max(1.0f, y1 - y0)));
     const float ox = r.x + (r.width - (x1 - x0) * k) / 2 - x0 * k, oy = r.y + (r.height - (y1 - y0) * k) / 2 - y0 * k;
     for (const PlacedGlyph& g : glyphs)
-        core.BatchQuad(font->texture(), UiVert({ox + g.x0 * k, oy + g.y0 * k}, {g.u0, g.v0}, color),
-                       UiVert({ox + g.x1 * k, oy + g.y0 * k}, {g.u1, g.v0}, color),
-                       UiVert({ox + g.x1 * k, oy + g.y1 * k}, {g.u1, g.v1}, color),
-                       UiVert({ox + g.x0 * k, oy + g.y1 * k}, {g.u0, g.v1}, color));
+        mesh.Quad(font->texture(), UiVert({ox + g.x0 * k, oy + g.y0 * k}, {g.u0, g.v0}, color),
+                  UiVert({ox + g.x1 * k, oy + g.y0 * k}, {g.u1, g.v0}, color),
+                  UiVert({ox + g.x1 * k, oy + g.y1 * k}, {g.u1, g.v1}, color),
+                  UiVert({ox + g.x0 * k, oy + g.y1 * k}, {g.u0, g.v1}, color));
 }
 
 }  // namespace
@@ -96,8 +96,10 @@ void GlRenderer::DrawUi(Vector2 screen) {
     ortho.Set(1, 3, -1);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
-    core_.BeginBatch(ortho, BlendMode::Alpha);
-    std::optional<Rect> scissor;  // the clip in force for what is batched
+    // Every graphic's triangles first, then into the batch a run of one texture and clip at a time (or
+    // in their own order when drawing plainly).
+    uiMesh_.Clear(core_.white());
+    uiClips_.clear();
     for (Graphic* g : uiGraphics_) {
         const Canvas* canvas = g->canvas();
         if (!canvas || canvas->renderMode == RenderMode::WorldSpace || !g->rectTransform()) continue;
@@ -105,15 +107,35 @@ void GlRenderer::DrawUi(Vector2 screen) {
         // Content of a scroll view shows only inside its viewport; what lies wholly outside is skipped.
         const std::optional<Rect> clip = ScrollRect::ClipRectOf(g->gameObject(), screen);
         if (clip && !clip->Overlaps(rect)) continue;
-        if (clip != scissor) {
-            core_.Flush(stats_);
-            SetScissor(clip);
-            scissor = clip;
-        }
+        uiMesh_.BeginGraphic(UiClipIndex(clip));
         DrawGraphic(*g, rect, canvas->ScaleFactor(screen), 1);
+    }
+    const std::vector<UiBatchItem>& pieces = uiMesh_.pieces();
+    core_.BeginBatch(ortho, BlendMode::Alpha);
+    uint32_t scissor = 0;  // the clip in force for what is batched
+    auto batch = [&](uint32_t i) {
+        if (pieces[i].clip != scissor) {
+            core_.Flush(stats_);
+            scissor = pieces[i].clip;
+            SetScissor(scissor ? std::optional<Rect>(uiClips_[scissor - 1]) : std::nullopt);
+        }
+        uiMesh_.Batch(i, core_);
+    };
+    if (batching_) {
+        for (uint32_t i : uiOrder_.Order(pieces)) batch(i);
+    } else {
+        for (uint32_t i = 0; i < pieces.size(); ++i) batch(i);
     }
     core_.Flush(stats_);
     SetScissor(std::nullopt);
+}
+
+uint32_t GlRenderer::UiClipIndex(const std::optional<Rect>& clip) {
+    if (!clip) return 0;
+    const auto known = std::find(uiClips_.begin(), uiClips_.end(), *clip);
+    if (known != uiClips_.end()) return static_cast<uint32_t>(known - uiClips_.begin()) + 1;
+    uiClips_.push_back(*clip);
+    return static_cast<uint32_t>(uiClips_.size());
 }
 
 void GlRenderer::SetScissor(const std::optional<Rect>& clip) {
@@ -147,7 +169,9 @@ void GlRenderer::DrawWorldCanvases(const Matrix4x4& viewProj) {
             current = canvas;
         }
         // Text is rasterised at four times its unit size, so it stays sharp when seen from close by.
+        uiMesh_.Clear(core_.white());
         DrawGraphic(*g, g->rectTransform()->GetCanvasRect(size), 1, 4);
+        for (uint32_t i = 0; i < uiMesh_.pieces().size(); ++i) uiMesh_.Batch(i, core_);
     }
     core_.Flush(stats_);
     glDepthMask(GL_TRUE);
@@ -164,9 +188,9 @@ void GlRenderer::DrawImage(Image& image, Rect r, float scale) {
     Color color = image.DrawColor() * ControlTint(image);
     if (color.a <= 0 || r.width <= 0 || r.height <= 0) return;
     const Sprite* sprite = image.activeSprite().get();
-    GLuint tex = core_.white();
+    GLuint tex = 0;  // plain white
     if (sprite && sprite->kind == SpriteKind::Glyph) {
-        if (fontsLoaded_) DrawGlyphSprite(core_, fonts_, *sprite, r, color * sprite->color);
+        if (fontsLoaded_) DrawGlyphSprite(uiMesh_, fonts_, *sprite, r, color * sprite->color);
         return;
     }
     if (sprite) {
@@ -185,9 +209,8 @@ void GlRenderer::DrawImage(Image& image, Rect r, float scale) {
         for (const UiQuad& q : quads) {
             const Rect& p = q.rect;
             const Rect& t = q.uv;
-            core_.BatchQuad(tex, vertex({p.x, p.y}, {t.x, t.y}), vertex({p.xMax(), p.y}, {t.xMax(), t.y}),
-                            vertex({p.xMax(), p.yMax()}, {t.xMax(), t.yMax()}),
-                            vertex({p.x, p.yMax()}, {t.x, t.yMax()}));
+            uiMesh_.Quad(tex, vertex({p.x, p.y}, {t.x, t.y}), vertex({p.xMax(), p.y}, {t.xMax(), t.y}),
+                         vertex({p.xMax(), p.yMax()}, {t.xMax(), t.yMax()}), vertex({p.x, p.yMax()}, {t.x, t.yMax()}));
         }
         return;
     }
@@ -202,8 +225,8 @@ void GlRenderer::DrawImage(Image& image, Rect r, float scale) {
     auto uv = [&](Vector2 p) { return Vector2((p.x - r.x) / r.width, (p.y - r.y) / r.height); };
     // Every shape is convex around its first point: a fan.
     for (size_t i = 1; i + 1 < polygon.size(); ++i)
-        core_.BatchTriangle(tex, vertex(polygon[0], uv(polygon[0])), vertex(polygon[i], uv(polygon[i])),
-                            vertex(polygon[i + 1], uv(polygon[i + 1])));
+        uiMesh_.Triangle(tex, vertex(polygon[0], uv(polygon[0])), vertex(polygon[i], uv(polygon[i])),
+                         vertex(polygon[i + 1], uv(polygon[i + 1])));
 }
 
 void GlRenderer::DrawText(Text& text, const Rect& rect, float scale, float oversample) {
@@ -225,10 +248,10 @@ void GlRenderer::DrawText(Text& text, const Rect& rect, float scale, float overs
     const float k = 1 / oversample;
     auto batch = [&](Vector2 offset, Color c) {
         for (const PlacedGlyph& g : glyphs)
-            core_.BatchQuad(font->texture(), UiVert({g.x0 * k + offset.x, g.y0 * k + offset.y}, {g.u0, g.v0}, c),
-                            UiVert({g.x1 * k + offset.x, g.y0 * k + offset.y}, {g.u1, g.v0}, c),
-                            UiVert({g.x1 * k + offset.x, g.y1 * k + offset.y}, {g.u1, g.v1}, c),
-                            UiVert({g.x0 * k + offset.x, g.y1 * k + offset.y}, {g.u0, g.v1}, c));
+            uiMesh_.Quad(font->texture(), UiVert({g.x0 * k + offset.x, g.y0 * k + offset.y}, {g.u0, g.v0}, c),
+                         UiVert({g.x1 * k + offset.x, g.y0 * k + offset.y}, {g.u1, g.v0}, c),
+                         UiVert({g.x1 * k + offset.x, g.y1 * k + offset.y}, {g.u1, g.v1}, c),
+                         UiVert({g.x0 * k + offset.x, g.y1 * k + offset.y}, {g.u0, g.v1}, c));
     };
     // Light text on the screen stands on whatever the camera shows behind it (sky, buildings, roads):
     // a soft dark shadow below and to the right keeps it readable everywhere. It shares the glyphs' batch.

@@ -333,6 +333,69 @@ TEST_F(GlDrawTest, PlainBlocksBetweenPicturesOfOneTextureDoNotBreakTheirDraw) {
     EXPECT_EQ(renderer->stats().drawCalls, alone + 1);
 }
 
+TEST_F(GlDrawTest, ARowOfButtonsCostsAFewDrawsHoweverLongWithThePictureOfPlainDrawing) {
+    // Buttons of a rounded sliced picture with a bold caption each, over a plain panel, and a label of
+    // regular text: drawn batched and plainly with two, then six buttons.
+    std::vector<uint8_t> px(8 * 8 * 4, 255);
+    for (size_t i = 0; i < px.size(); i += 4) px[i] = 40;  // opaque cyan
+    for (int corner : {0, 7, 56, 63}) px[static_cast<size_t>(corner) * 4 + 3] = 0;
+    std::string png;
+    stbi_write_png_to_func(
+        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+        &png, 8, 8, 4, px.data(), 8 * 4);
+    Write("textures/Round.png", png);
+    Write("textures/Round.json", R"({ "picture": "textures/Round.png", "border": [2, 2, 2, 2] })");
+    auto round = Sprite::LoadAsset("textures/Round.json");
+    UiBox("Panel", {0, 0}, {kW, 90})->gameObject()->AddComponent<Image>()->color = Color(0.2f, 0.2f, 0.3f, 1);
+    auto* label = UiBox("Label", {10, 100}, {200, 30})->gameObject()->AddComponent<Text>();
+    label->text = "SETTINGS";
+    label->fontSize = 20;
+    label->color = Color::white();
+    auto addButton = [&](int i) {
+        GameObject* go = UiBox("Button", {10.0f + 50.0f * static_cast<float>(i), 20}, {44, 40})->gameObject();
+        auto* image = go->AddComponent<Image>();
+        image->sprite = round;
+        image->type = ImageType::Sliced;
+        go->AddComponent<Button>()->targetGraphic = image;
+        GameObject* caption = engine.CreateObject("Text");
+        caption->transform()->SetParent(go->transform());
+        auto* rt = caption->AddComponent<RectTransform>();
+        rt->anchorMin = {0, 0};
+        rt->anchorMax = {1, 1};
+        rt->sizeDelta = {0, 0};
+        auto* text = caption->AddComponent<Text>();
+        text->text = "OK" + std::to_string(i);
+        text->fontSize = 14;
+        text->bold = true;
+        text->color = Color(0.1f, 0.1f, 0.1f, 1);
+        text->alignment = TextAnchor::MiddleCenter;
+    };
+    // The frame's draws and pixels, batched and plain; false without GL.
+    auto compare = [&](int buttons, int& batchedCalls) {
+        renderer->SetBatching(false);
+        if (!Draw()) return false;
+        const std::vector<uint8_t> plain = pixels;
+        const int plainCalls = renderer->stats().drawCalls;
+        renderer->SetBatching(true);
+        EXPECT_TRUE(Draw());
+        batchedCalls = renderer->stats().drawCalls;
+        EXPECT_LT(batchedCalls, plainCalls) << buttons << " buttons";
+        EXPECT_TRUE(pixels == plain) << buttons << " buttons: the picture differs from plain drawing";
+        return true;
+    };
+    for (int i = 0; i < 2; ++i) addButton(i);
+    int two = 0, six = 0;
+    if (!compare(2, two)) GTEST_SKIP() << skipWhy;
+    EXPECT_TRUE(Near(At(12, kH - 40), Color(40 / 255.0f, 1, 1, 1))) << "the first button's picture";
+    int dark = 0;
+    for (int y = kH - 60; y < kH - 20; ++y)
+        for (int x = 10; x < 54; ++x) dark += At(x, y).g < 0.3f ? 1 : 0;
+    EXPECT_GT(dark, 20) << "its caption over it";
+    for (int i = 2; i < 6; ++i) addButton(i);
+    compare(6, six);
+    EXPECT_EQ(six, two) << "more buttons, no more draws";
+}
+
 TEST_F(GlDrawTest, ParticlesAndScreenshotsOfTheFrame) {
     auto* ps = Make<ParticleSystem>("Sparks");
     ps->startSpeed = 0;
