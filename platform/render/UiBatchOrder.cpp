@@ -24,12 +24,17 @@ uint32_t UiBatchOrder::LayerOf(const std::vector<UiBatchItem>& items, const UiBa
         const Layer& layer = layers_[k];
         if (!layer.box.Overlaps(item.bounds)) continue;
         bool overlaps = false, other = false;
-        for (uint32_t i : layer.items) {
-            if (!items[i].bounds.Overlaps(item.bounds)) continue;
-            overlaps = true;
-            if (!SameRun(items[i], item)) {
-                other = true;
-                break;
+        for (size_t c = 0; c < layer.chunks.size() && !other; ++c) {
+            if (!layer.chunks[c].Overlaps(item.bounds)) continue;
+            const size_t end = std::min(layer.items.size(), (c + 1) * kChunk);
+            for (size_t n = c * kChunk; n < end; ++n) {
+                const UiBatchItem& placed = items[layer.items[n]];
+                if (!placed.bounds.Overlaps(item.bounds)) continue;
+                overlaps = true;
+                if (!SameRun(placed, item)) {
+                    other = true;
+                    break;
+                }
             }
         }
         if (!overlaps) continue;
@@ -72,6 +77,7 @@ void UiBatchOrder::EmitLayer(const std::vector<UiBatchItem>& items, Layer& layer
 const std::vector<uint32_t>& UiBatchOrder::Order(const std::vector<UiBatchItem>& items) {
     for (size_t k = 0; k < usedLayers_; ++k) {
         layers_[k].items.clear();
+        layers_[k].chunks.clear();
         layers_[k].runs.clear();
     }
     usedLayers_ = 0;
@@ -84,6 +90,10 @@ const std::vector<uint32_t>& UiBatchOrder::Order(const std::vector<UiBatchItem>&
         }
         Layer& layer = layers_[k];
         layer.box = Union(layer.box, item.bounds);
+        if (layer.items.size() % kChunk == 0)
+            layer.chunks.push_back(item.bounds);
+        else
+            layer.chunks.back() = Union(layer.chunks.back(), item.bounds);
         layer.items.push_back(i);
         const bool known = std::any_of(layer.runs.begin(), layer.runs.end(), [&](const Run& run) {
             return run.texture == item.texture && run.clip == item.clip;

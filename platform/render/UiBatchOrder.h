@@ -33,10 +33,14 @@ private:
         uint32_t texture = 0, clip = 0;
         bool done = false;
     };
-    // The graphics of one layer, the box round them (to pass a layer over at a glance) and its runs.
+    // Graphics placed one after another mostly lie near one another (a row, a panel): the box round each
+    // kChunk of a layer lets the search pass them over at a glance.
+    static constexpr size_t kChunk = 16;
+    // The graphics of one layer, the box round them all and round each kChunk of them, and its runs.
     struct Layer {
         Rect box;
         std::vector<uint32_t> items;
+        std::vector<Rect> chunks;
         std::vector<Run> runs;
     };
     uint32_t LayerOf(const std::vector<UiBatchItem>& items, const UiBatchItem& item) const;
