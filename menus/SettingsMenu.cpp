@@ -62,6 +62,11 @@ std::string KeyText(KeyCode key, BindingSlot slot) {
     return shown;
 }
 
+std::string ShadowsText(const PlayerSettings& s) {
+    if (!s.shadows) return "Off";
+    return s.shadowQuality == PlayerSettings::kLowShadows ? "Low" : "High";
+}
+
 InputState* Devices() {
     InputSubsystem* input = InputSubsystem::Current();
     return input ? &input->state() : nullptr;
@@ -80,6 +85,8 @@ void ApplyPlayerSettings(const PlayerSettings& s) {
     AudioListener::SetEffectsVolume(static_cast<float>(s.effectsVolume) / 100.0f);
     render::RenderQuality& quality = render::CurrentRenderQuality();
     quality.shadows = s.shadows;
+    quality.shadowDetail =
+        s.shadowQuality == PlayerSettings::kLowShadows ? render::ShadowDetail::Low : render::ShadowDetail::High;
     quality.renderScale = s.renderScale;
     quality.multisampling = s.multisampling;
 }
@@ -176,7 +183,7 @@ void SettingsMenu::Refresh() {
     number(renderScale_, 0, std::to_string(s.renderScale) + "%");
     invertLook_.switchLabel->text = OnOff(s.invertLook);
     fullScreen_.switchLabel->text = OnOff(s.fullScreen);
-    shadows_.switchLabel->text = OnOff(s.shadows);
+    shadows_.switchLabel->text = ShadowsText(s);
     const InputState* devices = Devices();
     const InputConfig config = devices ? devices->config() : InputSubsystem::ContentConfig();
     for (const BindableAction& action : BindableActions()) {
@@ -253,9 +260,17 @@ void SettingsMenu::ToggleFullScreen() {
 }
 
 void SettingsMenu::ToggleShadows() {
+    // Off, Low, High and round again.
     PlayerSettings s = CurrentPlayerSettings();
-    s.shadows = !s.shadows;
-    Change(s, "Shadows " + OnOff(s.shadows));
+    if (!s.shadows) {
+        s.shadows = true;
+        s.shadowQuality = PlayerSettings::kLowShadows;
+    } else if (s.shadowQuality == PlayerSettings::kLowShadows) {
+        s.shadowQuality = PlayerSettings::kHighShadows;
+    } else {
+        s.shadows = false;
+    }
+    Change(s, "Shadows " + ShadowsText(s));
 }
 
 void SettingsMenu::StepWindowSize(int steps) {

@@ -1,10 +1,10 @@
 #pragma once
 // The settings screen, one panel that the main menu and the pause menu both open: music and effects
-// volume, camera sensitivity and invert look, full screen and window size, drawing quality (shadows,
-// multisampling, render scale), and the rebindable keyboard keys and gamepad buttons with a reset. Every
-// change is applied at once where it can be (volumes are heard on the next frame, bindings reach the
-// input layer, the camera follows on its next aim, the drawing quality shows on the next frame) and
-// stored in settings.json; the window's size and full screen take effect at the next start.
+// volume, camera sensitivity and invert look, full screen and window size, drawing quality (shadows off,
+// low or high, multisampling, render scale), and the rebindable keyboard keys and gamepad buttons with a
+// reset. Every change is applied at once where it can be (volumes are heard on the next frame, bindings
+// reach the input layer, the camera follows on its next aim, the drawing quality shows on the next frame)
+// and stored in settings.json; the window's size and full screen take effect at the next start.
 //
 // The main menu's sound switch stays the master: switched off, nothing is heard (the global audio pause,
 // as before) whatever the volumes say. Raising a volume here switches it back on, so the change is heard.
@@ -43,6 +43,7 @@ public:
     /// The on / off rows.
     void ToggleInvertLook();
     void ToggleFullScreen();
+    /// The shadows' switch steps Off, Low, High and round again.
     void ToggleShadows();
     /// The choice rows, one choice up or down.
     void StepWindowSize(int steps);

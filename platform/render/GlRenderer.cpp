@@ -187,7 +187,9 @@ void GlRenderer::DrawShadowMap(float aspect) {
         !batcher_.staticBatches().empty() || !batcher_.opaqueShapes().empty() ||
         std::ranges::any_of(batcher_.orderedGroups(), [](const MeshBatcher::Group& g) { return !g.key.transparent; });
     if (!anyCaster) return;
-    const int size = std::max(shadowSettings_.mapSize, 16);
+    const ShadowSettings chosen =
+        CurrentRenderQuality().shadowDetail == ShadowDetail::Low ? LowShadowSettings(shadowSettings_) : shadowSettings_;
+    const int size = std::max(chosen.mapSize, 16);
     if (!shadowFbo_ || size != shadowSize_) {
         // The map the colour pass reads: compared in the lookup and filtered, each lookup blends four
         // texels' answers.
@@ -197,7 +199,7 @@ void GlRenderer::DrawShadowMap(float aspect) {
         shadowSize_ = size;
         staticShadowKept_ = false;
     }
-    ShadowSettings settings = shadowSettings_;
+    ShadowSettings settings = chosen;
     settings.mapSize = size;
     shadowBox_ = FollowShadowBox(shadowBox_, camera->transform()->position(), camera->transform()->forward(),
                                  camera->fieldOfView, aspect, lighting.sunDirection, settings);

@@ -36,6 +36,13 @@ void LightAxes(Vector3 sunDirection, Vector3& x, Vector3& y, Vector3& z) {
 
 }  // namespace
 
+ShadowSettings LowShadowSettings(const ShadowSettings& high) {
+    ShadowSettings low = high;
+    low.mapSize = std::max(high.mapSize / 2, 16);
+    low.distance = high.distance * 2 / 3;
+    return low;
+}
+
 ShadowBox FitShadowBox(Vector3 position, Vector3 forward, float fieldOfView, float aspect, Vector3 sunDirection,
                        const ShadowSettings& settings) {
     const ViewSphere sphere = SphereOfView(fieldOfView, aspect, settings);

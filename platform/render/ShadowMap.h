@@ -18,6 +18,10 @@ struct ShadowSettings {
     float slack = 4;           ///< metres the view may move, across or along the sunlight, before the box follows
 };
 
+/// The cheaper shadows of the Low quality: half the texels a side over two thirds of the distance, so a
+/// texel covers a little more ground than in `high` and the map costs a quarter of the memory.
+ShadowSettings LowShadowSettings(const ShadowSettings& high);
+
 /// The box of one frame.
 struct ShadowBox {
     Matrix4x4 worldToMap;  ///< world → the map's clip space (x, y, z in -1..1 inside the box)

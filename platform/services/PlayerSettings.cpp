@@ -27,6 +27,8 @@ constexpr Field kFields[] = {
     {"WindowWidth", &PlayerSettings::windowWidth, nullptr, 640, 7680},
     {"WindowHeight", &PlayerSettings::windowHeight, nullptr, 360, 4320},
     {"Shadows", nullptr, &PlayerSettings::shadows},
+    {"ShadowQuality", &PlayerSettings::shadowQuality, nullptr, PlayerSettings::kLowShadows,
+     PlayerSettings::kHighShadows},
     {"Multisampling", &PlayerSettings::multisampling, nullptr, 0, 8, true},
     {"RenderScale", &PlayerSettings::renderScale, nullptr, 50, 100},
     {"CameraSensitivity", &PlayerSettings::cameraSensitivity, nullptr, 10, 300},

@@ -16,6 +16,7 @@ struct PlayerSettings {
     int windowWidth = 1280;       ///< the window's width at start, 640..7680 pixels; "WindowWidth"
     int windowHeight = 720;       ///< and height, 360..4320 pixels; "WindowHeight"
     bool shadows = true;          ///< the drawing code may draw shadows; "Shadows" (0 / 1)
+    int shadowQuality = 2;        ///< with shadows, kLowShadows (1) or kHighShadows (2); "ShadowQuality"
     int multisampling = 0;        ///< samples per pixel of the window: 0 (off), 2, 4 or 8; "Multisampling"
     int renderScale = 100;        ///< the 3D view drawn at this percent of the window, 50..100; "RenderScale"
     int cameraSensitivity = 100;  ///< aiming camera speed, 10..300 percent of its design value; "CameraSensitivity"
@@ -27,6 +28,9 @@ struct PlayerSettings {
     /// (each written key saves the file once).
     void Write(StoredSettings& store) const;
 
+    /// The shadow qualities: a smaller, shorter map, or the full one (what files without the key get).
+    static constexpr int kLowShadows = 1;
+    static constexpr int kHighShadows = 2;
     /// The multisampling choices, in the order the screen steps through them.
     static constexpr int kMultisampling[] = {0, 2, 4, 8};
 

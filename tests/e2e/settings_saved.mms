@@ -4,7 +4,7 @@ pointer-click Canvas/SettingsButton
 expect-text Canvas/SettingsPanel/Music/Value "80"
 expect-text Canvas/SettingsPanel/Effects/Value "90"
 expect-text Canvas/SettingsPanel/InvertLook/Switch/Label "On"
-expect-text Canvas/SettingsPanel/Shadows/Switch/Label "Off"
+expect-text Canvas/SettingsPanel/Shadows/Switch/Label "Low"
 expect-text Canvas/SettingsPanel/Multisampling/Value "4x"
 expect-text Canvas/SettingsPanel/RenderScale/Value "90%"
 expect-text Canvas/SettingsPanel/Forward/Key/Label "I"

@@ -41,6 +41,16 @@ pointer-click Canvas/SettingsPanel/WindowSize/Down
 expect-text Canvas/SettingsPanel/WindowSize/Value "1280 x 720"
 pointer-click Canvas/SettingsPanel/Shadows/Switch
 expect-text Canvas/SettingsPanel/Shadows/Switch/Label "Off"
+expect-field Canvas/SettingsPanel SettingsMenu message "Shadows Off"
+# The shadows' switch steps Off, Low, High and round again; it is left at Low for the next start.
+pointer-click Canvas/SettingsPanel/Shadows/Switch
+expect-text Canvas/SettingsPanel/Shadows/Switch/Label "Low"
+expect-field Canvas/SettingsPanel SettingsMenu message "Shadows Low"
+pointer-click Canvas/SettingsPanel/Shadows/Switch
+expect-text Canvas/SettingsPanel/Shadows/Switch/Label "High"
+pointer-click Canvas/SettingsPanel/Shadows/Switch
+pointer-click Canvas/SettingsPanel/Shadows/Switch
+expect-text Canvas/SettingsPanel/Shadows/Switch/Label "Low"
 pointer-click Canvas/SettingsPanel/Multisampling/Up
 pointer-click Canvas/SettingsPanel/Multisampling/Up
 expect-text Canvas/SettingsPanel/Multisampling/Value "4x"

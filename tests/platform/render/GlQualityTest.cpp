@@ -45,13 +45,19 @@ TEST_F(GlQualityTest, ACasterShadowsTheLitFloorOnlyWhereTheSunIsBlocked) {
         const char* name;
         bool staticBox;  // merged with the floor, or a moving shape of its own
         bool batching;
+        render::ShadowDetail detail = render::ShadowDetail::High;
     };
-    const Case cases[] = {{"a static box", true, true}, {"a moving box", false, true}, {"drawn plainly", false, false}};
+    const Case cases[] = {{"a static box", true, true},
+                          {"a moving box", false, true},
+                          {"drawn plainly", false, false},
+                          {"low shadows of a static box", true, true, render::ShadowDetail::Low},
+                          {"low shadows of a moving box", false, true, render::ShadowDetail::Low}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Yard(c.staticBox);
         renderer->SetBatching(c.batching);
         render::CurrentRenderQuality().shadows = true;
+        render::CurrentRenderQuality().shadowDetail = c.detail;
         if (!Draw()) GTEST_SKIP() << skipWhy;
         const float shadow = Showing({0, 0, 2}).g, open = Showing({0, 0, -3}).g, far = Showing({0, 0, 5}).g;
         EXPECT_NEAR(shadow, 0.2f, 0.06f) << "only the ambient light under the box's shadow";

@@ -51,6 +51,7 @@ TEST(PlayerSettings, DamagedValuesFallBackToTheirDefaultsWithAWarning) {
         {"WindowWidth", 100, "640 to 7680"},
         {"WindowHeight", 99999, "360 to 4320"},
         {"Shadows", -3, "0 or 1"},
+        {"ShadowQuality", 3, "1 to 2"},
         {"Multisampling", 3, "0, 2, 4 or 8"},
         {"RenderScale", 49, "50 to 100"},
         {"CameraSensitivity", 0, "10 to 300"},
@@ -74,6 +75,40 @@ TEST(PlayerSettings, DamagedValuesFallBackToTheirDefaultsWithAWarning) {
         read.Write(store);
         EXPECT_EQ(PlayerSettings::Read(StoredSettings(tmp / "settings.json")), expected) << c.key;
     }
+}
+
+TEST(PlayerSettings, ShadowsReadFromFilesWithAndWithoutTheirQuality) {
+    // Files written before the quality existed hold "Shadows" alone: 1 is the full shadows, 0 none.
+    struct Case {
+        const char* file;
+        bool shadows;
+        int quality;
+    };
+    const Case cases[] = {
+        {"{}", true, PlayerSettings::kHighShadows},
+        {"{ \"Shadows\": 1 }", true, PlayerSettings::kHighShadows},
+        {"{ \"Shadows\": 0 }", false, PlayerSettings::kHighShadows},
+        {"{ \"Shadows\": 1, \"ShadowQuality\": 1 }", true, PlayerSettings::kLowShadows},
+        {"{ \"ShadowQuality\": 1 }", true, PlayerSettings::kLowShadows},
+        {"{ \"Shadows\": 0, \"ShadowQuality\": 1 }", false, PlayerSettings::kLowShadows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempFolder tmp;
+        const PlayerSettings read = PlayerSettings::Read(StoredSettings(tmp.Write("settings.json", c.file)));
+        EXPECT_EQ(read.shadows, c.shadows);
+        EXPECT_EQ(read.shadowQuality, c.quality);
+    }
+    // Low shadows write their quality and leave "Shadows" out while it holds its default.
+    TempFolder tmp;
+    const auto file = tmp.Write("settings.json", "{}");
+    PlayerSettings low;
+    low.shadowQuality = PlayerSettings::kLowShadows;
+    {
+        StoredSettings store(file);
+        low.Write(store);
+    }
+    EXPECT_EQ(ReadWholeFile(file), "{\n    \"ShadowQuality\": 1\n}\n");
 }
 
 TEST(PlayerSettings, CurrentFollowsTheDataFolder) {
