@@ -150,7 +150,11 @@ void GlRenderer::SetScissor(const std::optional<Rect>& clip) {
 }
 
 void GlRenderer::DrawWorldCanvases(const Matrix4x4& viewProj) {
+    // Batched, the canvases' triangles are carried into the world here and share draws across canvases
+    // (a health bar over every enemy costs no draw of its own); plainly, each canvas is a batch drawn
+    // through its own matrix. Either way they go in the same order.
     const Canvas* current = nullptr;
+    Matrix4x4 toWorld;
     glDepthMask(GL_FALSE);
     for (Graphic* g : uiGraphics_) {
         const Canvas* canvas = g->canvas();
@@ -161,17 +165,25 @@ void GlRenderer::DrawWorldCanvases(const Matrix4x4& viewProj) {
         const Vector2 size = root ? root->sizeDelta : Vector2(100, 100);
         const Vector2 pivot = root ? root->pivot : Vector2(0.5f, 0.5f);
         if (canvas != current) {
-            core_.Flush(stats_);
             Matrix4x4 toPivot;
             toPivot.Set(0, 3, -pivot.x * size.x);
             toPivot.Set(1, 3, -pivot.y * size.y);
-            core_.BeginBatch(viewProj * canvas->transform()->localToWorldMatrix() * toPivot, BlendMode::Alpha);
+            toWorld = canvas->transform()->localToWorldMatrix() * toPivot;
+            if (!batching_ || !current) {
+                core_.Flush(stats_);
+                core_.BeginBatch(batching_ ? viewProj : viewProj * toWorld, BlendMode::Alpha);
+            }
             current = canvas;
         }
         // Text is rasterised at four times its unit size, so it stays sharp when seen from close by.
         uiMesh_.Clear(core_.white());
         DrawGraphic(*g, g->rectTransform()->GetCanvasRect(size), 1, 4);
-        for (uint32_t i = 0; i < uiMesh_.pieces().size(); ++i) uiMesh_.Batch(i, core_);
+        for (uint32_t i = 0; i < uiMesh_.pieces().size(); ++i) {
+            if (batching_)
+                uiMesh_.Batch(i, core_, toWorld);
+            else
+                uiMesh_.Batch(i, core_);
+        }
     }
     core_.Flush(stats_);
     glDepthMask(GL_TRUE);

@@ -47,4 +47,17 @@ void UiMesh::Batch(uint32_t i, GlCore& core) const {
         core.BatchTriangle(texture, vertices_[v], vertices_[v + 1], vertices_[v + 2]);
 }
 
+void UiMesh::Batch(uint32_t i, GlCore& core, const Matrix4x4& transform) const {
+    const uint32_t end = i + 1 < first_.size() ? first_[i + 1] : static_cast<uint32_t>(vertices_.size());
+    const GLuint texture = pieces_[i].texture;
+    auto carried = [&](const BatchVertex& v) {
+        BatchVertex out = v;
+        const Vector3 p = transform.MultiplyPoint3x4({v.x, v.y, v.z});
+        out.x = p.x, out.y = p.y, out.z = p.z;
+        return out;
+    };
+    for (uint32_t v = first_[i]; v + 3 <= end; v += 3)
+        core.BatchTriangle(texture, carried(vertices_[v]), carried(vertices_[v + 1]), carried(vertices_[v + 2]));
+}
+
 }  // namespace mm::render

@@ -25,6 +25,8 @@ public:
     const std::vector<UiBatchItem>& pieces() const { return pieces_; }
     /// Adds piece `i`'s triangles to the batch.
     void Batch(uint32_t i, GlCore& core) const;
+    /// Adds piece `i`'s triangles to the batch, their points carried through `transform` (affine).
+    void Batch(uint32_t i, GlCore& core, const Matrix4x4& transform) const;
 
 private:
     std::vector<UiBatchItem> pieces_;

@@ -213,6 +213,60 @@ TEST_F(GlDrawTest, WorldSpaceCanvasesAreDrawnInTheSceneByTheirTransform) {
     EXPECT_TRUE(Near(At(kW / 2, kH / 2), Color::red()));
 }
 
+TEST_F(GlDrawTest, HealthBarsOverManyHeadsShareTheirDrawsWithThePictureOfPlainDrawing) {
+    // Bars of a dark back and a half green fill on world canvases, facing the camera at different depths,
+    // some in front of others: drawn batched and plainly with two bars, then five.
+    auto addBar = [&](int i) {
+        GameObject* root = engine.CreateObject("Bar");
+        root->transform()->SetPosition(
+            {-1.6f + 0.7f * static_cast<float>(i), 0.3f * static_cast<float>(i % 2), 0.5f * static_cast<float>(i % 3)});
+        root->transform()->SetLocalScale({0.01f, 0.01f, 0.01f});
+        root->AddComponent<RectTransform>()->sizeDelta = {100, 30};
+        root->AddComponent<Canvas>()->renderMode = RenderMode::WorldSpace;
+        for (bool fill : {false, true}) {
+            GameObject* part = engine.CreateObject(fill ? "Fill" : "Back");
+            part->transform()->SetParent(root->transform(), false);
+            auto* rt = part->AddComponent<RectTransform>();
+            rt->anchorMin = {0, 0};
+            rt->anchorMax = {1, 1};
+            rt->sizeDelta = {0, 0};
+            auto* image = part->AddComponent<Image>();
+            image->color = fill ? Color(0, 1, 0, 0.8f) : Color(0, 0, 0, 0.6f);
+            image->type = fill ? ImageType::Filled : ImageType::Simple;
+            image->fillMethod = FillMethod::Horizontal;
+            image->SetFillAmount(0.5f);
+        }
+    };
+    auto compare = [&](int bars, int& batchedCalls) {
+        renderer->SetBatching(false);
+        if (!Draw()) return false;
+        const std::vector<uint8_t> plain = pixels;
+        const int plainCalls = renderer->stats().drawCalls;
+        renderer->SetBatching(true);
+        EXPECT_TRUE(Draw());
+        batchedCalls = renderer->stats().drawCalls;
+        EXPECT_LT(batchedCalls, plainCalls) << bars << " bars";
+        int differing = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            for (size_t c = 0; c < 3; ++c)
+                if (std::abs(pixels[i + c] - plain[i + c]) > 2) {
+                    ++differing;
+                    break;
+                }
+        EXPECT_LE(differing, 3) << bars << " bars: pixels that differ between batched and plain drawing";
+        return true;
+    };
+    for (int i = 0; i < 2; ++i) addBar(i);
+    int two = 0, five = 0;
+    if (!compare(2, two)) GTEST_SKIP() << skipWhy;
+    int green = 0;
+    for (size_t i = 0; i < pixels.size(); i += 4) green += pixels[i + 1] > 150 && pixels[i] < 100 ? 1 : 0;
+    EXPECT_GT(green, 100) << "the bars' fills are seen";
+    for (int i = 2; i < 5; ++i) addBar(i);
+    compare(5, five);
+    EXPECT_EQ(five, two) << "more bars, no more draws";
+}
+
 TEST_F(GlDrawTest, ButtonsShowTheirPressedAndDisabledTints) {
     engine.AddSubsystem<InputSubsystem>();
     GameObject* go = UiBox("Button", {100, 60}, {120, 60})->gameObject();
