@@ -7,6 +7,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -172,7 +173,17 @@ void BM_GamePlayFrame(benchmark::State& state) {
     state.counters["objects"] = static_cast<double>(level.game->engine().AllObjects().size());
     state.SetLabel("GamePlay survival level 1, +" + std::to_string(extra) + " EnemyRobot");
 }
-BENCHMARK(BM_GamePlayFrame)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->MinTime(MinSeconds(1));
+// MM_BENCH_FRAMES=N measures exactly N frames of each size instead of a second's worth, so two builds
+// profiled under callgrind compare the same frames of the same fight.
+void FrameCount(benchmark::internal::Benchmark* b) {
+    const char* frames = std::getenv("MM_BENCH_FRAMES");
+    const long n = frames ? std::strtol(frames, nullptr, 10) : 0;
+    if (n > 0)
+        b->Iterations(n);
+    else
+        b->MinTime(MinSeconds(1));
+}
+BENCHMARK(BM_GamePlayFrame)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Apply(FrameCount);
 
 }  // namespace
 }  // namespace bench
