@@ -1,4 +1,6 @@
 // The scene utilities: timed destruction (and return to the weapon pool), waypoint markers and the waypoint rider's edge cases.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
@@ -183,6 +185,59 @@ TEST(FaceCameraTest, TurnsToTheMainCameraAboutTheVertical) {
         EXPECT_NEAR(f.x, c.forward.x, 1e-4f);
         EXPECT_NEAR(f.y, c.forward.y, 1e-4f);
         EXPECT_NEAR(f.z, c.forward.z, 1e-4f);
+    }
+}
+
+// The sign keeps facing the camera whatever moved since its last turn, including changes that leave
+// its offset from the camera as it was: its parent turning round it, or other code turning the sign.
+TEST(FaceCameraTest, FacesTheCameraAgainAfterWhateverMovedSinceItsLastTurn) {
+    mm::SetLogToStderr(false);
+    mm::render::RegisterTypes(mm::Types());
+    mm::utilities::RegisterTypes(mm::Types());
+    mm::Engine engine;
+    mm::GameObject* cam = engine.CreateObject("Camera");
+    cam->tag = "MainCamera";
+    cam->AddComponent<mm::Camera>();
+    cam->transform()->SetPosition({0, 4, 0});
+    mm::GameObject* enemy = engine.CreateObject("Enemy");
+    enemy->transform()->SetPosition({0, 0, 10});
+    mm::GameObject* sign = engine.CreateObject("HealthBar");
+    sign->transform()->SetParent(enemy->transform());
+    sign->transform()->SetLocalPosition({0, 3, 0});  // straight over the enemy's pivot
+    auto* face = sign->AddComponent<FaceCamera>();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"the enemy turns on the spot", [&] { enemy->transform()->Rotate(mm::Vector3::up(), 70); }},
+        {"the enemy tilts", [&] { enemy->transform()->Rotate(mm::Vector3::right(), 30); }},
+        {"other code turns the sign", [&] { sign->transform()->SetLocalRotation(mm::Quaternion::Euler(0, 120, 0)); }},
+        {"the camera moves",
+         [&] {
+             cam->transform()->SetPosition({-6, 4, 2});
+         }},
+        {"the enemy walks",
+         [&] {
+             enemy->transform()->SetPosition({5, 0, 12});
+         }},
+        {"the sign may tilt", [&] { face->upright = false; }},
+        {"nothing again", [] {}},
+    };
+    for (const Case& c : cases) {
+        c.change();
+        engine.RunFrames(1);
+        mm::Vector3 away = sign->transform()->position() - cam->transform()->position();
+        if (face->upright) away.y = 0;
+        const mm::Vector3 want = away.normalized();
+        const mm::Vector3 f = sign->transform()->forward();
+        EXPECT_NEAR(f.x, want.x, 1e-4f) << c.what;
+        EXPECT_NEAR(f.y, want.y, 1e-4f) << c.what;
+        EXPECT_NEAR(f.z, want.z, 1e-4f) << c.what;
+        if (face->upright) {
+            EXPECT_NEAR(sign->transform()->up().y, 1.0f, 1e-4f) << c.what;
+        }
     }
 }
 
