@@ -233,7 +233,15 @@ private:
     Vector3 velocity_{};
     mutable std::vector<std::string> warned_;
     std::vector<Ref<Behaviour>> receivers_;  // scratch for the move and IK calls
-    uint64_t generation_ = 0;                // bumped whenever the state machine is rebuilt
+    // The behaviours on this object that take each call, worked out again only when its list of
+    // components changes (most animated objects have none): the frame then filters them by enabled.
+    struct ReceiverList {
+        uint64_t componentsVersion = ~uint64_t{0};
+        std::vector<Behaviour*> behaviours;  // valid while the object's components are unchanged
+    };
+    ReceiverList moveReceivers_;
+    ReceiverList ikReceivers_;
+    uint64_t generation_ = 0;  // bumped whenever the state machine is rebuilt
     bool registered_ = false;
 };
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 #include "platform/animation/AnimationClip.h"
 #include "platform/animation/AnimationSubsystem.h"
@@ -56,10 +57,18 @@ void Animator::ComputeRootMotion(float dt) {
 // handle, since a call may remove the next one.
 template <class Receiver>
 void Animator::CollectReceivers() {
+    ReceiverList& list = std::is_same_v<Receiver, AnimatorMoveReceiver> ? moveReceivers_ : ikReceivers_;
+    const GameObject* go = gameObject();
+    if (list.componentsVersion != go->componentsVersion()) {
+        list.componentsVersion = go->componentsVersion();
+        list.behaviours.clear();
+        for (const auto& c : go->components())
+            if (c->Is<Receiver>())
+                if (auto* b = c->As<Behaviour>(); b && b != this) list.behaviours.push_back(b);
+    }
     receivers_.clear();
-    for (const auto& c : gameObject()->components())
-        if (c->Is<Receiver>())
-            if (auto* b = c->As<Behaviour>(); b && b != this && b->isActiveAndEnabled()) receivers_.emplace_back(b);
+    for (Behaviour* b : list.behaviours)
+        if (b->isActiveAndEnabled()) receivers_.emplace_back(b);
 }
 template void Animator::CollectReceivers<AnimatorMoveReceiver>();
 template void Animator::CollectReceivers<AnimatorIKReceiver>();

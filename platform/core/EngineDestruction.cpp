@@ -53,6 +53,7 @@ void Engine::DestroyComponentNow(Component* c) {
     if (it != list.end()) {
         std::unique_ptr<Component> dead = std::move(*it);
         list.erase(it);
+        ++go->componentsVersion_;
     }
 }
 
@@ -116,7 +117,10 @@ void Engine::DestroyObjectNow(GameObject* go) {
         if (!g) continue;
         size_t idx = g->engineIndex_;
         // Free components before the object so their destructors still see it.
-        while (!g->components_.empty()) g->components_.pop_back();
+        while (!g->components_.empty()) {
+            g->components_.pop_back();
+            ++g->componentsVersion_;
+        }
         objects_[idx].reset();
         needsCompact_ = true;
     }

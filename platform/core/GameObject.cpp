@@ -35,6 +35,7 @@ Component* GameObject::Attach(std::unique_ptr<Component> c) {
     raw->gameObject_ = this;
     raw->concreteType_ = detail::ConcreteTypeOf(typeid(*raw));
     components_.push_back(std::move(c));
+    ++componentsVersion_;
     Engine& e = Engine::Current();
     e.KeepComponent(raw);
     if (auto* b = raw->As<Behaviour>()) {

@@ -1,5 +1,6 @@
 #pragma once
 // GameObject: a named node of a scene with a transform and components.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -44,6 +45,9 @@ public:
 
     /// Components in order (the transform first).
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// Changes whenever a component is added to or removed from the list, so what a system worked out
+    /// from the list can be kept until then.
+    uint64_t componentsVersion() const { return componentsVersion_; }
     /// Adds a component of type T (Awake runs at once when the object is active).
     template <class T>
     T* AddComponent();
@@ -102,6 +106,7 @@ private:
 
     Transform* transform_ = nullptr;
     std::vector<std::unique_ptr<Component>> components_;
+    uint64_t componentsVersion_ = 0;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = false;  // set when placed in a scene
     Scene* scene_ = nullptr;          // the scene of its root

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include <cmath>
+#include <functional>
 
 #include "AnimationFixture.h"
 
@@ -223,6 +224,68 @@ TEST_F(AnimatorTest, RootMotionGoesToOnAnimatorMoveOrIsApplied) {
         }
         EXPECT_NEAR(a->velocity().magnitude(), 2.0f, 0.05f);
         engine.DestroyImmediate(robot);
+    }
+}
+
+// The calls reach the behaviours on the object as it is now: receivers added, disabled, enabled again and
+// destroyed between frames (root motion is applied whenever no enabled receiver takes it).
+TEST_F(AnimatorTest, RootMotionAndIKReachTheReceiversTheObjectHasNow) {
+    Animator* a = MakeRobot();
+    a->applyRootMotion = true;
+    RunFrames(1);
+    a->SetBool("Run", true);
+    RunFrames(1);
+    MoveTaker* first = nullptr;
+    MoveTaker* second = nullptr;
+    HandReacher* reacher = nullptr;
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        bool firstCalled, secondCalled, reacherCalled, applied;
+    };
+    const Step steps[] = {
+        {"no receivers", [] {}, false, false, false, true},
+        {"a mover and a hand reacher are added",
+         [&] {
+             first = robot->AddComponent<MoveTaker>();
+             reacher = robot->AddComponent<HandReacher>();
+         },
+         true, false, true, false},
+        {"the mover is disabled", [&] { first->SetEnabled(false); }, false, false, true, true},
+        {"it is enabled again and a second mover added",
+         [&] {
+             first->SetEnabled(true);
+             second = robot->AddComponent<MoveTaker>();
+         },
+         true, true, true, false},
+        {"the first mover is destroyed",
+         [&] {
+             engine.DestroyImmediate(first);
+             first = nullptr;
+         },
+         false, true, true, false},
+        {"the hand reacher is disabled", [&] { reacher->SetEnabled(false); }, false, true, false, false},
+        {"the second mover and the reacher are destroyed",
+         [&] {
+             engine.DestroyImmediate(second);
+             engine.DestroyImmediate(reacher);
+             second = nullptr;
+             reacher = nullptr;
+         },
+         false, false, false, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const int firstBefore = first ? first->calls : 0;
+        const int secondBefore = second ? second->calls : 0;
+        const size_t reacherBefore = reacher ? reacher->layers.size() : 0;
+        const Vector3 before = robot->transform()->position();
+        RunFrames(1);
+        EXPECT_EQ(first && first->calls > firstBefore, step.firstCalled);
+        EXPECT_EQ(second && second->calls > secondBefore, step.secondCalled);
+        EXPECT_EQ(reacher && reacher->layers.size() > reacherBefore, step.reacherCalled);
+        EXPECT_EQ((robot->transform()->position() - before).magnitude() > 1e-3f, step.applied);
     }
 }
 
