@@ -180,7 +180,7 @@ void GlRenderer::ComposeScene() {
 
 void GlRenderer::DrawShadowMap(float aspect) {
     Camera* camera = Camera::main();
-    if (!camera || camera->orthographic) return;
+    if (!camera) return;
     const SceneLighting lighting = RenderSettings::Lighting();
     if (std::max({lighting.sunColor.r, lighting.sunColor.g, lighting.sunColor.b}) <= 0.001f) return;
     const bool anyCaster =
@@ -202,7 +202,8 @@ void GlRenderer::DrawShadowMap(float aspect) {
     ShadowSettings settings = chosen;
     settings.mapSize = size;
     shadowBox_ = FollowShadowBox(shadowBox_, camera->transform()->position(), camera->transform()->forward(),
-                                 camera->fieldOfView, aspect, lighting.sunDirection, settings);
+                                 camera->fieldOfView, aspect, lighting.sunDirection, settings,
+                                 camera->orthographic ? std::max(camera->orthographicSize, 0.01f) : 0.0f);
 
     glViewport(0, 0, size, size);
     glDepthMask(GL_TRUE);

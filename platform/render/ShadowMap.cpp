@@ -13,12 +13,17 @@ struct ViewSphere {
     float along = 0, radius = 0;
 };
 
-ViewSphere SphereOfView(float fieldOfView, float aspect, const ShadowSettings& settings) {
+ViewSphere SphereOfView(float fieldOfView, float aspect, float orthographicSize, const ShadowSettings& settings) {
+    const float far = std::max(settings.distance, 1.0f), near = -std::max(settings.behindCamera, 0.0f);
+    if (orthographicSize > 0) {
+        // A box: the middle of its slice, out to its corners.
+        const float halfY = orthographicSize, halfX = halfY * std::max(aspect, 0.01f), halfZ = (far - near) * 0.5f;
+        return {(far + near) * 0.5f, std::sqrt(halfX * halfX + halfY * halfY + halfZ * halfZ)};
+    }
     // The far corners lie `spread` metres off the axis per metre ahead.
     const float tanY = std::tan(Mathf::Deg2Rad * std::clamp(fieldOfView, 1.0f, 170.0f) * 0.5f);
     const float tanX = tanY * std::max(aspect, 0.01f);
     const float spread2 = tanX * tanX + tanY * tanY;
-    const float far = std::max(settings.distance, 1.0f), near = -std::max(settings.behindCamera, 0.0f);
     // Equal distance to the near and far corners, but never beyond the far plane.
     const float along = std::min((1 + spread2) * (far + near) * 0.5f, far);
     const float nearCorner = std::sqrt(near * near * spread2 + (along - near) * (along - near));
@@ -44,8 +49,8 @@ ShadowSettings LowShadowSettings(const ShadowSettings& high) {
 }
 
 ShadowBox FitShadowBox(Vector3 position, Vector3 forward, float fieldOfView, float aspect, Vector3 sunDirection,
-                       const ShadowSettings& settings) {
-    const ViewSphere sphere = SphereOfView(fieldOfView, aspect, settings);
+                       const ShadowSettings& settings, float orthographicSize) {
+    const ViewSphere sphere = SphereOfView(fieldOfView, aspect, orthographicSize, settings);
     // The view's middle may move this far from where the box was fitted before the box must follow it.
     const float slack = std::max(settings.slack, 0.0f);
     const float half = sphere.radius + slack;
@@ -78,8 +83,8 @@ ShadowBox FitShadowBox(Vector3 position, Vector3 forward, float fieldOfView, flo
 }
 
 ShadowBox FollowShadowBox(const ShadowBox& previous, Vector3 position, Vector3 forward, float fieldOfView, float aspect,
-                          Vector3 sunDirection, const ShadowSettings& settings) {
-    ShadowBox fitted = FitShadowBox(position, forward, fieldOfView, aspect, sunDirection, settings);
+                          Vector3 sunDirection, const ShadowSettings& settings, float orthographicSize) {
+    ShadowBox fitted = FitShadowBox(position, forward, fieldOfView, aspect, sunDirection, settings, orthographicSize);
     // The square the box spans is `slack` wider on every side than the view's sphere, and the texel snap
     // moved the box by less than a texel: a middle within slack - texel of the fitted one is still covered.
     const float slack = std::max(settings.slack, 0.0f) - previous.texelWorld;

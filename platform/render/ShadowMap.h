@@ -1,6 +1,6 @@
 #pragma once
 // Where the sun's shadow map lies: an orthographic box along the sunlight that covers what the camera sees
-// up to a shadow distance. The box keeps its size whatever the camera does (it depends only on the view's
+// (through a perspective or a parallel view) up to a shadow distance. The box keeps its size whatever the camera does (it depends only on the view's
 // shape) and its centre moves in whole texels of the map, so shadow edges do not crawl as the camera moves
 // or turns. It is a little larger than the view needs, so that it can stay where it is while the view moves
 // a few metres: as long as it stays, the shadows of what does not move need not be drawn again. Plain math,
@@ -35,13 +35,15 @@ struct ShadowBox {
 };
 
 /// The box for a camera at `position` looking along `forward` with this vertical field of view (degrees) and
-/// aspect (width / height), lit by sunlight travelling along `sunDirection` (unit length).
+/// aspect (width / height), lit by sunlight travelling along `sunDirection` (unit length). With an
+/// `orthographicSize` above 0 the view is parallel, that many metres from its middle to its top (the field of
+/// view is then not used): the box covers its width and height up to the shadow distance.
 ShadowBox FitShadowBox(Vector3 position, Vector3 forward, float fieldOfView, float aspect, Vector3 sunDirection,
-                       const ShadowSettings& settings);
+                       const ShadowSettings& settings, float orthographicSize = 0);
 
 /// `previous` while it still covers the view (the view's middle has not moved more than the slack from where
 /// the box was fitted to it, the sun and the box's size are the same); else the box fitted to the view anew.
 ShadowBox FollowShadowBox(const ShadowBox& previous, Vector3 position, Vector3 forward, float fieldOfView, float aspect,
-                          Vector3 sunDirection, const ShadowSettings& settings);
+                          Vector3 sunDirection, const ShadowSettings& settings, float orthographicSize = 0);
 
 }  // namespace mm::render

@@ -46,15 +46,21 @@ TEST_F(GlQualityTest, ACasterShadowsTheLitFloorOnlyWhereTheSunIsBlocked) {
         bool staticBox;  // merged with the floor, or a moving shape of its own
         bool batching;
         render::ShadowDetail detail = render::ShadowDetail::High;
+        bool orthographic = false;  // the yard seen through a parallel view of about the same size
     };
     const Case cases[] = {{"a static box", true, true},
                           {"a moving box", false, true},
                           {"drawn plainly", false, false},
                           {"low shadows of a static box", true, true, render::ShadowDetail::Low},
-                          {"low shadows of a moving box", false, true, render::ShadowDetail::Low}};
+                          {"low shadows of a moving box", false, true, render::ShadowDetail::Low},
+                          {"an orthographic view of a static box", true, true, render::ShadowDetail::High, true},
+                          {"an orthographic view of a moving box", false, true, render::ShadowDetail::Low, true},
+                          {"an orthographic view drawn plainly", false, false, render::ShadowDetail::High, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Yard(c.staticBox);
+        camera->orthographic = c.orthographic;
+        camera->orthographicSize = 7;
         renderer->SetBatching(c.batching);
         render::CurrentRenderQuality().shadows = true;
         render::CurrentRenderQuality().shadowDetail = c.detail;
@@ -261,6 +267,31 @@ TEST(ShadowBoxTest, TheBoxCoversTheViewAndMovesInWholeTexels) {
         const render::ShadowBox b = render::FitShadowBox(moved, forward, 60, 16.0f / 9.0f, sun, settings);
         const float texels = (toMap(b, {0, 0, 0}).x - toMap(a, {0, 0, 0}).x) * settings.mapSize / 2;
         EXPECT_NEAR(texels, std::round(texels), 0.02f) << "step " << step;
+    }
+}
+
+TEST(ShadowBoxTest, AParallelViewIsCoveredAcrossItsWidthUpToTheShadowDistance) {
+    const render::ShadowSettings settings;
+    const Vector3 sun = (Quaternion::Euler(50, -35, 0) * Vector3::forward()).normalized();
+    const Vector3 at{-5, 30, 12};
+    for (float size : {3.0f, 20.0f}) {
+        SCOPED_TRACE(size);
+        // Looking down at the town from above at a slant, 16:9.
+        const Vector3 forward = Quaternion::Euler(60, 30, 0) * Vector3::forward();
+        const Vector3 right = Vector3::Cross(Vector3::up(), forward).normalized(), up = Vector3::Cross(forward, right);
+        const render::ShadowBox box = render::FitShadowBox(at, forward, 60, 16.0f / 9.0f, sun, settings, size);
+        for (float ahead : {0.0f, settings.distance})
+            for (float sx : {-1.0f, 1.0f})
+                for (float sy : {-1.0f, 1.0f}) {
+                    const Vector3 corner = at + forward * ahead + right * (sx * size * 16 / 9) + up * (sy * size);
+                    const Vector3 m = box.worldToMap.MultiplyPoint(corner);
+                    for (float v : {m.x, m.y, m.z}) EXPECT_LE(std::fabs(v), 1.0f) << ahead << " " << sx << " " << sy;
+                }
+        // Fitted to the parallel view, not to a perspective one: the narrow view gets finer texels.
+        const render::ShadowBox perspective = render::FitShadowBox(at, forward, 60, 16.0f / 9.0f, sun, settings);
+        if (size < 10) {
+            EXPECT_LT(box.texelWorld, perspective.texelWorld * 0.75f);
+        }
     }
 }
 
