@@ -128,7 +128,11 @@ Vector2 MiniMap::MapPoint(Vector3 world) const {
 Vector2 MiniMap::GroundOffset(Vector3 world) const {
     const Transform* t = target.Get();
     if (!t) return {};
-    const Vector3 d = world - t->position();
+    return GroundOffset(world, t->position());
+}
+
+Vector2 MiniMap::GroundOffset(Vector3 world, Vector3 targetPosition) const {
+    const Vector3 d = world - targetPosition;
     if (!rotateWithTarget) return {d.x, d.z};
     // The heading is up; its right-hand side (clockwise seen from above) is right.
     const Vector2 up = heading_;
@@ -145,14 +149,14 @@ void MiniMap::UpdateHeading() {
     if (len > kFlatHeading) heading_ = flat / len;
 }
 
-void MiniMap::Place(Entry& e, float scale, float rim, bool visible) {
+void MiniMap::Place(Entry& e, Vector3 targetPosition, float scale, float rim, bool visible) {
     Image* icon = e.icon.Get();
     if (!icon) return;
     if (!visible) {
         SetShown(icon, false);
         return;
     }
-    Vector2 p = GroundOffset(e.lastPosition) * scale;
+    Vector2 p = GroundOffset(e.lastPosition, targetPosition) * scale;
     const float dist = p.magnitude();
     if (dist > rim) {
         if (outside == MiniMapOutside::Hide) {
@@ -182,7 +186,9 @@ void MiniMap::LateUpdate() {
     UpdateHeading();
     const float scale = Scale();
     const float rim = scale * std::max(worldRange, kSmallestRange);
-    const bool visible = target.Alive();
+    const Transform* t = target.Get();
+    const bool visible = t != nullptr;
+    const Vector3 targetPosition = t ? t->position() : Vector3{};  // nothing below moves the target
     const float dt = Time::unscaledDeltaTime();
     for (size_t i = 0; i < entries_.size();) {
         Entry& e = entries_[i];
@@ -199,7 +205,7 @@ void MiniMap::LateUpdate() {
             continue;
         }
         if (m) e.lastPosition = m->transform()->position();
-        Place(e, scale, rim, visible);
+        Place(e, targetPosition, scale, rim, visible);
         ++i;
     }
 }

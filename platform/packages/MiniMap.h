@@ -78,10 +78,12 @@ private:
     int Find(const MiniMapMarker& marker) const;
     // The world point's offset from the target on the ground, metres along the map's right and up.
     Vector2 GroundOffset(Vector3 world) const;
+    // The same from the target's position, worked out once for every marker of a frame.
+    Vector2 GroundOffset(Vector3 world, Vector3 targetPosition) const;
     RectTransform* Panel() const;
     Image* TakeIcon();
     void ReleaseAt(size_t index);
-    void Place(Entry& e, float scale, float rim, bool visible);
+    void Place(Entry& e, Vector3 targetPosition, float scale, float rim, bool visible);
     void UpdateHeading();
 
     std::vector<Entry> entries_;
