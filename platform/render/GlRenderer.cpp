@@ -1,6 +1,7 @@
 #include "platform/render/GlRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 
@@ -225,18 +226,30 @@ void GlRenderer::DrawShadowMap(float aspect) {
         // frames start from the kept copy and add what moves. The copy is taken once they have held for a
         // frame: while they change every frame it would not be used.
         const bool held = staticShadowBox_.SamePlace(shadowBox_) && staticShadowVersion_ == batcher_.staticVersion();
+        const TexelRect moving = MovingCastersReach(size);
+        auto scissor = [](const TexelRect& r) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
+        };
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         if (held && staticShadowKept_) {
-            if (staticShadowEmpty_) {
-                glClear(GL_DEPTH_BUFFER_BIT);
-            } else {
-                glDisable(GL_POLYGON_OFFSET_FILL);
-                glDepthFunc(GL_ALWAYS);
-                core_.depthCopyShader().Use();
-                glUniform1i(core_.depthCopyShader().Uniform("uDepth"), 0);
-                glActiveTexture(GL_TEXTURE0);
-                glBindTexture(GL_TEXTURE_2D, staticShadowMap_);
-                core_.DrawFullScreen(stats_);
+            // Outside where what moves was drawn last frame the map holds the kept copy already: only that
+            // part and the part this frame's moving shapes can cover are put back.
+            const TexelRect restore = movingShadow_.Union(moving);
+            if (!restore.empty()) {
+                scissor(restore);
+                if (staticShadowEmpty_) {
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                } else {
+                    glDisable(GL_POLYGON_OFFSET_FILL);
+                    glDepthFunc(GL_ALWAYS);
+                    core_.depthCopyShader().Use();
+                    glUniform1i(core_.depthCopyShader().Uniform("uDepth"), 0);
+                    glActiveTexture(GL_TEXTURE0);
+                    glBindTexture(GL_TEXTURE_2D, staticShadowMap_);
+                    core_.DrawFullScreen(stats_);
+                }
+                glDisable(GL_SCISSOR_TEST);
             }
         } else {
             glClear(GL_DEPTH_BUFFER_BIT);
@@ -254,20 +267,27 @@ void GlRenderer::DrawShadowMap(float aspect) {
             staticShadowBox_ = shadowBox_;
             staticShadowVersion_ = batcher_.staticVersion();
         }
-        // What moves, left out where it cannot reach into the box.
-        startCasters();
-        core_.BeginPassList(shadowBox_.worldToMap);
-        passRanges_.clear();
-        for (const MeshBatcher::ShapeRange& r : batcher_.opaqueShapes())
-            passRanges_.push_back(core_.AddToPassList(r.shape, r.first, r.count));
-        core_.UploadPassList();
-        for (const MeshBatcher::ShapeRange& r : passRanges_)
-            core_.DrawInstances(r.shape, r.first, r.count, stats_, true, GlCore::InstanceList::Pass);
+        // What moves, left out where it cannot reach into the box, and kept to the part of the map it can
+        // cover so that it never leaves depth where the next frame would not put the static copy back.
+        movingShadow_ = moving;
+        if (!moving.empty()) {
+            startCasters();
+            scissor(moving);
+            core_.BeginPassList(shadowBox_.worldToMap);
+            passRanges_.clear();
+            for (const MeshBatcher::ShapeRange& r : batcher_.opaqueShapes())
+                passRanges_.push_back(core_.AddToPassList(r.shape, r.first, r.count));
+            core_.UploadPassList();
+            for (const MeshBatcher::ShapeRange& r : passRanges_)
+                core_.DrawInstances(r.shape, r.first, r.count, stats_, true, GlCore::InstanceList::Pass);
+            glDisable(GL_SCISSOR_TEST);
+        }
     } else {
         glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
         glClear(GL_DEPTH_BUFFER_BIT);
         startCasters();
         stats_.staticShadowDrawn = true;
+        movingShadow_ = {0, 0, size, size};  // everything is drawn over the kept copy, anywhere
         for (const MeshBatcher::Group& g : batcher_.orderedGroups())
             if (!g.key.transparent) core_.DrawInstances(g.shape, g.first, g.count, stats_, true);
     }
@@ -275,6 +295,52 @@ void GlRenderer::DrawShadowMap(float aspect) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthFunc(GL_LEQUAL);
     shadowDrawn_ = true;
+}
+
+GlRenderer::TexelRect GlRenderer::TexelRect::Union(const TexelRect& o) const {
+    if (empty()) return o;
+    if (o.empty()) return *this;
+    return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
+}
+
+GlRenderer::TexelRect GlRenderer::MovingCastersReach(int size) const {
+    // The sphere round each built-in shape at its origin (the coarse shapes lie within the same spheres).
+    static const std::array<float, kPrimitiveShapes> kRadius = [] {
+        std::array<float, kPrimitiveShapes> radius{};
+        for (size_t i = 0; i < kPrimitiveShapes; ++i)
+            for (const MeshVertex& v : BuiltinMesh(static_cast<PrimitiveType>(i)).vertices)
+                radius[i] = std::max(radius[i], v.position.magnitude());
+        return radius;
+    }();
+    const Matrix4x4& m = shadowBox_.worldToMap;
+    // Map clip space (-1..1) to texels, and how many texels a metre across each of the map's axes covers.
+    const float half = 0.5f * static_cast<float>(size);
+    const float perMetreX = half * Vector3(m.Get(0, 0), m.Get(0, 1), m.Get(0, 2)).magnitude();
+    const float perMetreY = half * Vector3(m.Get(1, 0), m.Get(1, 1), m.Get(1, 2)).magnitude();
+    float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+    const std::vector<MeshBatcher::Instance>& instances = batcher_.instances();
+    for (const MeshBatcher::ShapeRange& r : batcher_.opaqueShapes()) {
+        const float radius = kRadius[static_cast<size_t>(r.shape)];
+        for (uint32_t i = r.first; i < r.first + r.count && i < instances.size(); ++i) {
+            const float* t = instances[i].model;
+            const float scale2 =
+                std::max({t[0] * t[0] + t[1] * t[1] + t[2] * t[2], t[4] * t[4] + t[5] * t[5] + t[6] * t[6],
+                          t[8] * t[8] + t[9] * t[9] + t[10] * t[10]});
+            const float reach = radius * std::sqrt(scale2);
+            const Vector3 c = m.MultiplyPoint({t[12], t[13], t[14]});
+            const float cx = (c.x + 1) * half, cy = (c.y + 1) * half;
+            x0 = std::min(x0, cx - reach * perMetreX);
+            x1 = std::max(x1, cx + reach * perMetreX);
+            y0 = std::min(y0, cy - reach * perMetreY);
+            y1 = std::max(y1, cy + reach * perMetreY);
+        }
+    }
+    // A texel of margin on every side, within the map.
+    auto texel = [&](float v, float margin) {
+        return static_cast<int>(std::clamp(std::floor(v) + margin, 0.0f, static_cast<float>(size)));
+    };
+    TexelRect rect{texel(x0, -1), texel(y0, -1), texel(x1, 2), texel(y1, 2)};
+    return rect.empty() ? TexelRect{} : rect;
 }
 
 void GlRenderer::MakeDepthMap(GLuint* fbo, GLuint& map, int size, bool compared) {

@@ -6,8 +6,9 @@
 // shown in the window or read back for pictures.
 //
 // The static shapes' part of the shadow map is kept from frame to frame while the map's box stays where it
-// is and they do not change; each frame copies it and draws what moves over it. Keeping it costs no draw
-// call: a frame that draws them copies the result aside without drawing.
+// is and they do not change; each frame copies back the part of it that what moves covered in the last
+// frame or covers in this one, and draws what moves over it. Keeping it costs no draw call: a frame that
+// draws them copies the result aside without drawing.
 //
 // The drawing quality (Quality.h) is followed at every frame: without shadows the map is not drawn; at a
 // render scale below 100 % or with multisampling the 3D view is drawn into a target of its own (smaller,
@@ -79,7 +80,15 @@ private:
     static void FreeTarget(Target& t);
     int SupportedSamples(int wanted);
     bool WindowHasDepth();
+    // Texels [x0, x1) x [y0, y1) of the shadow map; empty when x0 >= x1 or y0 >= y1.
+    struct TexelRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+        TexelRect Union(const TexelRect& o) const;
+    };
     void DrawShadowMap(float aspect);
+    // The texels of a map of this size the moving opaque shapes can cover, seen from the sun through shadowBox_.
+    TexelRect MovingCastersReach(int size) const;
     // A depth texture of this size (made when 0) and, given `fbo`, a framebuffer drawing into it; `compared`:
     // for shadow lookups.
     static void MakeDepthMap(GLuint* fbo, GLuint& map, int size, bool compared);
@@ -127,6 +136,7 @@ private:
     bool staticShadowEmpty_ = false;  // none of them is in the box
     ShadowBox staticShadowBox_;
     uint64_t staticShadowVersion_ = 0;
+    TexelRect movingShadow_;  // where the shapes that move were drawn into the map over the static ones
     RenderStats stats_;
     std::vector<MeshBatcher::ShapeRange> passRanges_;  // where a pass's groups lie in its own list of instances
     int frames_ = 0;

@@ -108,6 +108,43 @@ TEST_F(GlQualityTest, StaticShadowsAreKeptWhileTheyHoldAndWhatMovesCastsOverThem
          false,
          {{0, 0, 2}, {4, 0, 2}},
          {{-4, 0, 2}}},
+        {"the crate goes far out of the map",
+         [&] {
+             crate->transform()->SetPosition({400, 2, 0});
+         },
+         false,
+         {{0, 0, 2}},
+         {{4, 0, 2}, {-4, 0, 2}}},
+        {"and comes back",
+         [&] {
+             crate->transform()->SetPosition({4, 2, 0});
+         },
+         false,
+         {{0, 0, 2}, {4, 0, 2}},
+         {{-4, 0, 2}}},
+        {"drawn plainly once, the crate moved",
+         [&] {
+             renderer->SetBatching(false);
+             crate->transform()->SetPosition({-8, 2, 0});
+         },
+         true,
+         {{0, 0, 2}, {-8, 0, 2}},
+         {{4, 0, 2}}},
+        {"and batched again, the crate moved again",
+         [&] {
+             renderer->SetBatching(true);
+             crate->transform()->SetPosition({-4, 2, 0});
+         },
+         false,
+         {{0, 0, 2}, {-4, 0, 2}},
+         {{4, 0, 2}, {-8, 0, 2}}},
+        {"the crate back",
+         [&] {
+             crate->transform()->SetPosition({4, 2, 0});
+         },
+         false,
+         {{0, 0, 2}, {4, 0, 2}},
+         {{-4, 0, 2}}},
         {"the camera moves a little",
          [&] {
              camera->transform()->SetPosition({0.5f, 12, 0.5f});
