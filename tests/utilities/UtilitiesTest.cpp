@@ -189,16 +189,25 @@ TEST(FaceCameraTest, TurnsToTheMainCameraAboutTheVertical) {
 }
 
 // The sign keeps facing the camera whatever moved since its last turn, including changes that leave
-// its offset from the camera as it was: its parent turning round it, or other code turning the sign.
+// its offset from the camera as it was (its parent turning round it, other code turning the sign), the
+// rig that carries the camera, and another camera taking over.
 TEST(FaceCameraTest, FacesTheCameraAgainAfterWhateverMovedSinceItsLastTurn) {
     mm::SetLogToStderr(false);
     mm::render::RegisterTypes(mm::Types());
     mm::utilities::RegisterTypes(mm::Types());
     mm::Engine engine;
+    mm::GameObject* rig = engine.CreateObject("Rig");
     mm::GameObject* cam = engine.CreateObject("Camera");
+    cam->transform()->SetParent(rig->transform());
     cam->tag = "MainCamera";
     cam->AddComponent<mm::Camera>();
     cam->transform()->SetPosition({0, 4, 0});
+    mm::GameObject* other = engine.CreateObject("OtherCamera");
+    other->tag = "MainCamera";
+    other->transform()->SetPosition({8, 2, 20});
+    auto* otherLens = other->AddComponent<mm::Camera>();
+    otherLens->depth = -1;  // first of the two once it is on
+    otherLens->SetEnabled(false);
     mm::GameObject* enemy = engine.CreateObject("Enemy");
     enemy->transform()->SetPosition({0, 0, 10});
     mm::GameObject* sign = engine.CreateObject("HealthBar");
@@ -218,6 +227,13 @@ TEST(FaceCameraTest, FacesTheCameraAgainAfterWhateverMovedSinceItsLastTurn) {
          [&] {
              cam->transform()->SetPosition({-6, 4, 2});
          }},
+        {"the rig carries the camera",
+         [&] {
+             rig->transform()->SetPosition({3, 0, -4});
+         }},
+        {"the rig turns", [&] { rig->transform()->Rotate(mm::Vector3::up(), 90); }},
+        {"another camera takes over", [&] { otherLens->SetEnabled(true); }},
+        {"the first camera is back", [&] { otherLens->SetEnabled(false); }},
         {"the enemy walks",
          [&] {
              enemy->transform()->SetPosition({5, 0, 12});
@@ -228,7 +244,8 @@ TEST(FaceCameraTest, FacesTheCameraAgainAfterWhateverMovedSinceItsLastTurn) {
     for (const Case& c : cases) {
         c.change();
         engine.RunFrames(1);
-        mm::Vector3 away = sign->transform()->position() - cam->transform()->position();
+        const mm::GameObject* seeing = otherLens->enabled() ? other : cam;
+        mm::Vector3 away = sign->transform()->position() - seeing->transform()->position();
         if (face->upright) away.y = 0;
         const mm::Vector3 want = away.normalized();
         const mm::Vector3 f = sign->transform()->forward();
