@@ -27,6 +27,24 @@ BatchVertex Vert(Vector3 p, float u, float v, Color c) {
     return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a};
 }
 
+// The planes, facing in and of unit length, of what a camera sees.
+std::array<Vector4, 6> SeenPlanes(Camera& camera, float aspect) {
+    const Matrix4x4 viewProj = camera.ProjectionMatrix(aspect) * camera.worldToCameraMatrix();
+    auto row = [&](int r) {
+        return Vector4(viewProj.Get(r, 0), viewProj.Get(r, 1), viewProj.Get(r, 2), viewProj.Get(r, 3));
+    };
+    std::array<Vector4, 6> planes;
+    for (int r = 0; r < 3; ++r) {
+        planes[static_cast<size_t>(r) * 2] = row(3) + row(r);
+        planes[static_cast<size_t>(r) * 2 + 1] = row(3) - row(r);
+    }
+    for (Vector4& p : planes) {
+        const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        p = length > 0 ? p * (1 / length) : Vector4(0, 0, 0, 1);
+    }
+    return planes;
+}
+
 bool IsAdditive(const Material* m) {
     return m && m->shader == "Particles/Additive";
 }
@@ -226,7 +244,7 @@ void GlRenderer::DrawShadowMap(float aspect) {
         // frames start from the kept copy and add what moves. The copy is taken once they have held for a
         // frame: while they change every frame it would not be used.
         const bool held = staticShadowBox_.SamePlace(shadowBox_) && staticShadowVersion_ == batcher_.staticVersion();
-        const TexelRect moving = MovingCastersReach(size);
+        const TexelRect moving = MovingCastersReach(size, SeenPlanes(*camera, aspect), lighting.sunDirection);
         auto scissor = [](const TexelRect& r) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
@@ -303,7 +321,8 @@ GlRenderer::TexelRect GlRenderer::TexelRect::Union(const TexelRect& o) const {
     return {std::min(x0, o.x0), std::min(y0, o.y0), std::max(x1, o.x1), std::max(y1, o.y1)};
 }
 
-GlRenderer::TexelRect GlRenderer::MovingCastersReach(int size) const {
+GlRenderer::TexelRect GlRenderer::MovingCastersReach(int size, const std::array<Vector4, 6>& view,
+                                                     Vector3 sunDirection) {
     // The sphere round each built-in shape at its origin (the coarse shapes lie within the same spheres).
     static const std::array<float, kPrimitiveShapes> kRadius = [] {
         std::array<float, kPrimitiveShapes> radius{};
@@ -312,29 +331,50 @@ GlRenderer::TexelRect GlRenderer::MovingCastersReach(int size) const {
                 radius[i] = std::max(radius[i], v.position.magnitude());
         return radius;
     }();
+    const std::vector<MeshBatcher::Instance>& instances = batcher_.instances();
+    auto forEachShape = [&](auto fn) {
+        for (const MeshBatcher::ShapeRange& r : batcher_.opaqueShapes()) {
+            const float radius = kRadius[static_cast<size_t>(r.shape)];
+            for (uint32_t i = r.first; i < r.first + r.count && i < instances.size(); ++i) {
+                const float* t = instances[i].model;
+                const float scale2 =
+                    std::max({t[0] * t[0] + t[1] * t[1] + t[2] * t[2], t[4] * t[4] + t[5] * t[5] + t[6] * t[6],
+                              t[8] * t[8] + t[9] * t[9] + t[10] * t[10]});
+                fn(Vector3(t[12], t[13], t[14]), radius * std::sqrt(scale2));
+            }
+        }
+    };
+    // A shadow ends on the lowest surface there is at the latest: a static one, or a moving shape's bottom.
+    if (staticLowestVersion_ != batcher_.staticVersion() || staticLowestVersion_ == 0) {
+        staticLowestVersion_ = batcher_.staticVersion();
+        staticLowest_ = 1e30f;
+        for (const MeshBatcher::StaticBatch& b : batcher_.staticBatches())
+            for (const MeshVertex& v : b.vertices) staticLowest_ = std::min(staticLowest_, v.position.y);
+    }
+    float lowest = staticLowest_;
+    forEachShape([&](Vector3 at, float reach) { lowest = std::min(lowest, at.y - reach); });
+
     const Matrix4x4& m = shadowBox_.worldToMap;
     // Map clip space (-1..1) to texels, and how many texels a metre across each of the map's axes covers.
     const float half = 0.5f * static_cast<float>(size);
     const float perMetreX = half * Vector3(m.Get(0, 0), m.Get(0, 1), m.Get(0, 2)).magnitude();
     const float perMetreY = half * Vector3(m.Get(1, 0), m.Get(1, 1), m.Get(1, 2)).magnitude();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-    const std::vector<MeshBatcher::Instance>& instances = batcher_.instances();
-    for (const MeshBatcher::ShapeRange& r : batcher_.opaqueShapes()) {
-        const float radius = kRadius[static_cast<size_t>(r.shape)];
-        for (uint32_t i = r.first; i < r.first + r.count && i < instances.size(); ++i) {
-            const float* t = instances[i].model;
-            const float scale2 =
-                std::max({t[0] * t[0] + t[1] * t[1] + t[2] * t[2], t[4] * t[4] + t[5] * t[5] + t[6] * t[6],
-                          t[8] * t[8] + t[9] * t[9] + t[10] * t[10]});
-            const float reach = radius * std::sqrt(scale2);
-            const Vector3 c = m.MultiplyPoint({t[12], t[13], t[14]});
-            const float cx = (c.x + 1) * half, cy = (c.y + 1) * half;
-            x0 = std::min(x0, cx - reach * perMetreX);
-            x1 = std::max(x1, cx + reach * perMetreX);
-            y0 = std::min(y0, cy - reach * perMetreY);
-            y1 = std::max(y1, cy + reach * perMetreY);
-        }
-    }
+    auto side = [](const Vector4& p, Vector3 q) { return p.x * q.x + p.y * q.y + p.z * q.z + p.w; };
+    forEachShape([&](Vector3 at, float reach) {
+        // The shadow runs from the shape along the sunlight down to the lowest surface: left out when all of
+        // it lies beyond one of the view's planes.
+        const float length = sunDirection.y < -0.01f ? (at.y + reach - lowest) / -sunDirection.y : 1e4f;
+        const Vector3 end = at + sunDirection * std::max(length, 0.0f);
+        for (const Vector4& p : view)
+            if (side(p, at) < -reach && side(p, end) < -reach) return;
+        const Vector3 c = m.MultiplyPoint(at);
+        const float cx = (c.x + 1) * half, cy = (c.y + 1) * half;
+        x0 = std::min(x0, cx - reach * perMetreX);
+        x1 = std::max(x1, cx + reach * perMetreX);
+        y0 = std::min(y0, cy - reach * perMetreY);
+        y1 = std::max(y1, cy + reach * perMetreY);
+    });
     // A texel of margin on every side, within the map.
     auto texel = [&](float v, float margin) {
         return static_cast<int>(std::clamp(std::floor(v) + margin, 0.0f, static_cast<float>(size)));

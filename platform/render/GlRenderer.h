@@ -14,6 +14,7 @@
 // render scale below 100 % or with multisampling the 3D view is drawn into a target of its own (smaller,
 // or with several samples a pixel) and then resolved and stretched onto the frame, and the UI is drawn
 // over it at the frame's full size.
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
@@ -87,8 +88,10 @@ private:
         TexelRect Union(const TexelRect& o) const;
     };
     void DrawShadowMap(float aspect);
-    // The texels of a map of this size the moving opaque shapes can cover, seen from the sun through shadowBox_.
-    TexelRect MovingCastersReach(int size) const;
+    // The texels of a map of this size the moving opaque shapes can cover, seen from the sun through shadowBox_,
+    // leaving out those whose shadow cannot fall into `view` (the planes, facing in, of what the camera sees)
+    // before it reaches the lowest surface there is.
+    TexelRect MovingCastersReach(int size, const std::array<Vector4, 6>& view, Vector3 sunDirection);
     // A depth texture of this size (made when 0) and, given `fbo`, a framebuffer drawing into it; `compared`:
     // for shadow lookups.
     static void MakeDepthMap(GLuint* fbo, GLuint& map, int size, bool compared);
@@ -137,6 +140,8 @@ private:
     ShadowBox staticShadowBox_;
     uint64_t staticShadowVersion_ = 0;
     TexelRect movingShadow_;  // where the shapes that move were drawn into the map over the static ones
+    float staticLowest_ = 0;  // the height of the lowest static surface, for the static shapes of this version
+    uint64_t staticLowestVersion_ = 0;
     RenderStats stats_;
     std::vector<MeshBatcher::ShapeRange> passRanges_;  // where a pass's groups lie in its own list of instances
     int frames_ = 0;
