@@ -104,7 +104,8 @@ int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
 // The town level started as a returning player starts it (the intro already seen), three seconds in,
 // the first wave on its way; that frame drawn again and again. Argument 0 draws every part on its own
 // (the plain way), 1 merges static meshes and instances the rest; the batched run also compares its
-// picture with the plain one. The second argument: 1 with the sun's shadows (the default setting), 0 without.
+// picture with the plain one. The second argument: 1 with the sun's shadows (the default setting, High), 2
+// with the Low shadows (the smaller, shorter map), 0 without.
 // The third: 0 draws the same still frame every time; 1 moves the camera between drawn frames as a running
 // player's camera moves (6 m/s along a circle, turning 30° a second), so that what is kept from one frame
 // to the next is paid for as often as a player would pay for it.
@@ -132,7 +133,10 @@ void BM_DrawGamePlay(benchmark::State& state) {
             return;
         }
         SetLogToStderr(false);
-        render::CurrentRenderQuality().shadows = state.range(1) != 0;  // after the game read the settings
+        // After the game read the settings.
+        render::CurrentRenderQuality().shadows = state.range(1) != 0;
+        render::CurrentRenderQuality().shadowDetail =
+            state.range(1) == 2 ? render::ShadowDetail::Low : render::ShadowDetail::High;
         Engine& engine = game.engine();
         input::SetScreenSize(1280, 720);
         engine.RunFrames(180, 60);
@@ -190,6 +194,8 @@ BENCHMARK(BM_DrawGamePlay)
     ->Args({1, 0, 0})
     ->Args({1, 1, 1})
     ->Args({1, 0, 1})
+    ->Args({1, 2, 0})
+    ->Args({1, 2, 1})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(bench::MinSeconds(3));
 
