@@ -32,7 +32,12 @@ void Transform::SetLocalScale(const Vector3& s) {
 }
 
 Vector3 Transform::position() const {
-    return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+    if (!parent_) return localPosition_;
+    if (positionVersion_ != version_) {
+        worldPosition_ = parent_->TransformPoint(localPosition_);
+        positionVersion_ = version_;
+    }
+    return worldPosition_;
 }
 
 void Transform::SetPosition(const Vector3& p) {
@@ -40,7 +45,12 @@ void Transform::SetPosition(const Vector3& p) {
 }
 
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    if (!parent_) return localRotation_;
+    if (rotationVersion_ != version_) {
+        worldRotation_ = parent_->rotation() * localRotation_;
+        rotationVersion_ = version_;
+    }
+    return worldRotation_;
 }
 
 void Transform::SetRotation(const Quaternion& q) {

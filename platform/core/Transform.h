@@ -27,10 +27,10 @@ public:
     Vector3 localEulerAngles() const { return localRotation_.eulerAngles(); }
     void SetLocalEulerAngles(const Vector3& e) { SetLocalRotation(Quaternion::Euler(e)); }
 
-    /// World-space position.
+    /// World-space position (kept from the last call until this transform or an ancestor changes).
     Vector3 position() const;
     void SetPosition(const Vector3& p);
-    /// World-space rotation.
+    /// World-space rotation (kept like the position).
     Quaternion rotation() const;
     void SetRotation(const Quaternion& q);
     /// World rotation as Euler degrees.
@@ -120,6 +120,12 @@ private:
     Transform* parent_ = nullptr;       // non-owning; the engine owns every object
     std::vector<Transform*> children_;  // non-owning, in order
     uint64_t version_ = 0;
+    // The world position and rotation as last worked out, and the version they were worked out at: a
+    // deep object asked every frame walks its parents only after something above it has changed.
+    mutable Vector3 worldPosition_{};
+    mutable Quaternion worldRotation_{};
+    mutable uint64_t positionVersion_ = ~uint64_t{0};
+    mutable uint64_t rotationVersion_ = ~uint64_t{0};
     int siblingIndex_ = 0;       // place among the parent's children (or the scene's roots)
     void* watchData_ = nullptr;  // see watchData()
     static constexpr size_t kNotMoved = static_cast<size_t>(-1);

@@ -1,5 +1,6 @@
 // Transforms: poses through a hierarchy, re-parenting, child order, turning and the Euler convention.
 #include <algorithm>
+#include <functional>
 
 #include "TestHelpers.h"
 
@@ -69,6 +70,62 @@ TEST_F(TransformTest, WorldPoseComposesThroughTheChain) {
     grand->SetLocalPosition({1, 12, 3});
     EXPECT_TRUE(Near(child->position(), {7, 10, 0}));
     EXPECT_GT(child->version(), version);
+}
+
+// A deep child asked for its world pose between changes anywhere in its chain answers as the chain is
+// now: every change above it, a re-parenting and the re-parenting of an ancestor count.
+TEST_F(TransformTest, WorldPoseFollowsEveryChangeAboveIt) {
+    Transform* grand = Make("Grand");
+    Transform* parent = Make("Parent", grand);
+    Transform* child = Make("Child", parent);
+    Transform* elsewhere = Make("Elsewhere");
+    elsewhere->SetLocalPosition({-5, 1, 2});
+    elsewhere->SetLocalEulerAngles({0, -45, 0});
+    child->SetLocalPosition({1, 0, 2});
+    child->SetLocalEulerAngles({0, 30, 0});
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+    };
+    const Step steps[] = {
+        {"nothing", [] {}},
+        {"the grandparent moves",
+         [&] {
+             grand->SetLocalPosition({4, 0, -1});
+         }},
+        {"the grandparent turns",
+         [&] {
+             grand->SetLocalEulerAngles({0, 90, 0});
+         }},
+        {"the grandparent grows",
+         [&] {
+             grand->SetLocalScale({2, 2, 2});
+         }},
+        {"the parent turns", [&] { parent->Rotate(Vector3::right(), 40); }},
+        {"the child moves in world space",
+         [&] {
+             child->SetPosition({3, 3, 3});
+         }},
+        {"the child is put under another parent, keeping its pose", [&] { child->SetParent(elsewhere, true); }},
+        {"the child is put back, keeping its local values", [&] { child->SetParent(parent, false); }},
+        {"the parent is put under another object", [&] { parent->SetParent(elsewhere, false); }},
+        {"the child becomes a root", [&] { child->SetParent(nullptr, true); }},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        (void)child->position();  // asked before the change, as a game asks every frame
+        (void)child->rotation();
+        step.change();
+        // The chain worked out afresh, by hand.
+        Vector3 want = child->localPosition();
+        Quaternion turn = child->localRotation();
+        for (const Transform* t = child->parent(); t; t = t->parent()) {
+            want = t->localRotation() * Vector3::Scale(t->localScale(), want) + t->localPosition();
+            turn = t->localRotation() * turn;
+        }
+        EXPECT_TRUE(Near(child->position(), want));
+        EXPECT_TRUE(Near(child->rotation(), turn));
+    }
 }
 
 TEST_F(TransformTest, LossyScaleFollowsTheChildsOwnAxes) {
