@@ -2,6 +2,11 @@
 // A GL drawing test: an engine with the drawing step, a camera looking at the origin from 5 m in front over
 // a red clear, a screen of kW x kH pixels, and the pixels of the last frame drawn through an offscreen
 // context. Tests skip where no GL context can be made.
+#include <stb/stb_image_write.h>
+
+#include <string>
+#include <vector>
+
 #include "platform/input/InputSubsystem.h"
 #include "platform/input/SdlDevices.h"
 #include "platform/render/Camera.h"
@@ -48,6 +53,31 @@ protected:
             return false;
         }
         return true;
+    }
+    /// Draws the frame plainly, then batched (left in `pixels`): the plain frame's pixels and both frames'
+    /// draws. False (the test skips) without GL.
+    bool DrawPlainThenBatched(std::vector<uint8_t>& plain, int& plainCalls, int& batchedCalls) {
+        renderer->SetBatching(false);
+        if (!Draw()) return false;
+        plain = pixels;
+        plainCalls = renderer->stats().drawCalls;
+        renderer->SetBatching(true);
+        if (!Draw()) return false;
+        batchedCalls = renderer->stats().drawCalls;
+        return true;
+    }
+    /// A sprite of a `side` x `side` RGBA picture, written as textures/NAME.png with its description
+    /// (`fields`: more of its JSON, such as a border) beside it.
+    std::shared_ptr<Sprite> PictureSprite(const std::string& name, int side, const std::vector<uint8_t>& rgba,
+                                          const std::string& fields = "") {
+        std::string png;
+        stbi_write_png_to_func([](void* ctx, void* data,
+                                  int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
+                               &png, side, side, 4, rgba.data(), side * 4);
+        Write("textures/" + name + ".png", png);
+        Write("textures/" + name + ".json",
+              R"({ "picture": "textures/)" + name + ".png\"" + (fields.empty() ? "" : ", " + fields) + " }");
+        return Sprite::LoadAsset("textures/" + name + ".json");
     }
     /// The pixel at (x, y) from the top-left.
     Color At(int x, int y) const {

@@ -1,5 +1,4 @@
 // Drawing with OpenGL through an offscreen context: skipped where no GL context can be made.
-#include <stb/stb_image_write.h>
 
 #include "tests/platform/render/GlDrawFixture.h"
 
@@ -238,13 +237,9 @@ TEST_F(GlDrawTest, HealthBarsOverManyHeadsShareTheirDrawsWithThePictureOfPlainDr
         }
     };
     auto compare = [&](int bars, int& batchedCalls) {
-        renderer->SetBatching(false);
-        if (!Draw()) return false;
-        const std::vector<uint8_t> plain = pixels;
-        const int plainCalls = renderer->stats().drawCalls;
-        renderer->SetBatching(true);
-        EXPECT_TRUE(Draw());
-        batchedCalls = renderer->stats().drawCalls;
+        std::vector<uint8_t> plain;
+        int plainCalls = 0;
+        if (!DrawPlainThenBatched(plain, plainCalls, batchedCalls)) return false;
         EXPECT_LT(batchedCalls, plainCalls) << bars << " bars";
         int differing = 0;
         for (size_t i = 0; i < pixels.size(); i += 4)
@@ -321,13 +316,7 @@ TEST_F(GlDrawTest, SlicedImagesKeepTheirFrameAndTiledOnesRepeat) {
             p[0] = p[1] = 0;
             p[2] = x < 8 ? 0 : 255;
         }
-    std::string png;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
-        &png, 16, 16, 4, px.data(), 16 * 4);
-    Write("textures/Frame.png", png);
-    Write("textures/Frame.json", R"({ "picture": "textures/Frame.png", "border": [4, 4, 4, 4] })");
-    auto frame = Sprite::LoadAsset("textures/Frame.json");
+    auto frame = PictureSprite("Frame", 16, px, R"("border": [4, 4, 4, 4])");
     // 120 x 80 each: the frame 4 pixels, then a middle of 112 x 72.
     auto* sliced = UiBox("Sliced", {20, 20}, {120, 80})->gameObject()->AddComponent<Image>();
     sliced->sprite = frame;
@@ -357,13 +346,7 @@ TEST_F(GlDrawTest, PlainBlocksBetweenPicturesOfOneTextureDoNotBreakTheirDraw) {
     // covers the first and the second covers the block, as drawn in order, yet the three share a draw.
     std::vector<uint8_t> px(4 * 4 * 4, 0);
     for (size_t i = 0; i < px.size(); i += 4) px[i + 1] = px[i + 3] = 255;  // opaque green
-    std::string png;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
-        &png, 4, 4, 4, px.data(), 4 * 4);
-    Write("textures/Green.png", png);
-    Write("textures/Green.json", R"({ "picture": "textures/Green.png" })");
-    auto green = Sprite::LoadAsset("textures/Green.json");
+    auto green = PictureSprite("Green", 4, px);
     auto* first = UiBox("First", {20, 20}, {100, 60})->gameObject()->AddComponent<Image>();
     first->sprite = green;
     if (!Draw()) GTEST_SKIP() << skipWhy;
@@ -380,9 +363,7 @@ TEST_F(GlDrawTest, PlainBlocksBetweenPicturesOfOneTextureDoNotBreakTheirDraw) {
     EXPECT_TRUE(Near(At(165, row), Color::green())) << "the second picture over the block";
     // A picture of another texture still gets a draw of its own.
     auto* other = UiBox("Other", {200, 100}, {40, 40})->gameObject()->AddComponent<Image>();
-    Write("textures/Other.png", png);
-    Write("textures/Other.json", R"({ "picture": "textures/Other.png" })");
-    other->sprite = Sprite::LoadAsset("textures/Other.json");
+    other->sprite = PictureSprite("Other", 4, px);
     ASSERT_TRUE(Draw());
     EXPECT_EQ(renderer->stats().drawCalls, alone + 1);
 }
@@ -393,13 +374,7 @@ TEST_F(GlDrawTest, ARowOfButtonsCostsAFewDrawsHoweverLongWithThePictureOfPlainDr
     std::vector<uint8_t> px(8 * 8 * 4, 255);
     for (size_t i = 0; i < px.size(); i += 4) px[i] = 40;  // opaque cyan
     for (int corner : {0, 7, 56, 63}) px[static_cast<size_t>(corner) * 4 + 3] = 0;
-    std::string png;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int size) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), size); },
-        &png, 8, 8, 4, px.data(), 8 * 4);
-    Write("textures/Round.png", png);
-    Write("textures/Round.json", R"({ "picture": "textures/Round.png", "border": [2, 2, 2, 2] })");
-    auto round = Sprite::LoadAsset("textures/Round.json");
+    auto round = PictureSprite("Round", 8, px, R"("border": [2, 2, 2, 2])");
     UiBox("Panel", {0, 0}, {kW, 90})->gameObject()->AddComponent<Image>()->color = Color(0.2f, 0.2f, 0.3f, 1);
     auto* label = UiBox("Label", {10, 100}, {200, 30})->gameObject()->AddComponent<Text>();
     label->text = "SETTINGS";
@@ -426,13 +401,9 @@ TEST_F(GlDrawTest, ARowOfButtonsCostsAFewDrawsHoweverLongWithThePictureOfPlainDr
     };
     // The frame's draws and pixels, batched and plain; false without GL.
     auto compare = [&](int buttons, int& batchedCalls) {
-        renderer->SetBatching(false);
-        if (!Draw()) return false;
-        const std::vector<uint8_t> plain = pixels;
-        const int plainCalls = renderer->stats().drawCalls;
-        renderer->SetBatching(true);
-        EXPECT_TRUE(Draw());
-        batchedCalls = renderer->stats().drawCalls;
+        std::vector<uint8_t> plain;
+        int plainCalls = 0;
+        if (!DrawPlainThenBatched(plain, plainCalls, batchedCalls)) return false;
         EXPECT_LT(batchedCalls, plainCalls) << buttons << " buttons";
         EXPECT_TRUE(pixels == plain) << buttons << " buttons: the picture differs from plain drawing";
         return true;
