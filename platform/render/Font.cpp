@@ -19,10 +19,10 @@ constexpr std::pair<int, int> kRanges[] = {{32, 224},   {0x2013, 2}, {0x2022, 1}
 // Icons of the Font Awesome face baked beside the text, by their code points in its private area: check,
 // close, lock, star, heart, clock, refresh, play, pause, fast-forward, back and forward arrows and
 // chevrons, volume off and on, home, question, tint (water), fire, cart, gift, banknote (coins), bomb,
-// warning, trophy, cog (settings).
-constexpr int kIcons[] = {0xF00C, 0xF00D, 0xF023, 0xF005, 0xF004, 0xF017, 0xF021, 0xF04B, 0xF04C,
-                          0xF050, 0xF060, 0xF061, 0xF053, 0xF054, 0xF026, 0xF028, 0xF015, 0xF128,
-                          0xF043, 0xF06D, 0xF07A, 0xF06B, 0xF0D6, 0xF1E2, 0xF071, 0xF091, 0xF013};
+// warning, trophy, cog (settings), crosshairs (the gun's aim).
+constexpr int kIcons[] = {0xF00C, 0xF00D, 0xF023, 0xF005, 0xF004, 0xF017, 0xF021, 0xF04B, 0xF04C, 0xF050,
+                          0xF060, 0xF061, 0xF053, 0xF054, 0xF026, 0xF028, 0xF015, 0xF128, 0xF043, 0xF06D,
+                          0xF07A, 0xF06B, 0xF0D6, 0xF1E2, 0xF071, 0xF091, 0xF013, 0xF05B};
 
 std::vector<unsigned char> ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
