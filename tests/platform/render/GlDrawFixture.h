@@ -4,6 +4,7 @@
 // context. Tests skip where no GL context can be made.
 #include <stb/stb_image_write.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,17 @@ protected:
         if (!Draw()) return false;
         batchedCalls = renderer->stats().drawCalls;
         return true;
+    }
+    /// How many pixels of the last frame differ from `other` by more than `tolerance` in a colour channel.
+    int PixelsDifferingFrom(const std::vector<uint8_t>& other, int tolerance) const {
+        int differing = 0;
+        for (size_t i = 0; i < pixels.size(); i += 4)
+            for (size_t c = 0; c < 3; ++c)
+                if (std::abs(pixels[i + c] - other[i + c]) > tolerance) {
+                    ++differing;
+                    break;
+                }
+        return differing;
     }
     /// A sprite of a `side` x `side` RGBA picture, written as textures/NAME.png with its description
     /// (`fields`: more of its JSON, such as a border) beside it.

@@ -68,21 +68,11 @@ TEST_F(GlDrawTest, BatchedDrawingGivesThePictureOfPlainDrawing) {
           false);
 
     auto compare = [&](const char* when) {
-        renderer->SetBatching(false);
-        if (!Draw()) return false;
-        const std::vector<uint8_t> plain = pixels;
-        const int plainCalls = renderer->stats().drawCalls;
-        renderer->SetBatching(true);
-        EXPECT_TRUE(Draw());
-        EXPECT_LT(renderer->stats().drawCalls, plainCalls) << when;
-        int differing = 0;
-        for (size_t i = 0; i < pixels.size(); i += 4)
-            for (size_t c = 0; c < 3; ++c)
-                if (std::abs(pixels[i + c] - plain[i + c]) > 2) {
-                    ++differing;
-                    break;
-                }
-        EXPECT_LE(differing, 3) << when << ": pixels that differ between batched and plain drawing";
+        std::vector<uint8_t> plain;
+        int plainCalls = 0, batchedCalls = 0;
+        if (!DrawPlainThenBatched(plain, plainCalls, batchedCalls)) return false;
+        EXPECT_LT(batchedCalls, plainCalls) << when;
+        EXPECT_LE(PixelsDifferingFrom(plain, 2), 3) << when << ": pixels that differ between batched and plain drawing";
         return true;
     };
     if (!compare("at the start")) GTEST_SKIP() << skipWhy;
@@ -241,14 +231,8 @@ TEST_F(GlDrawTest, HealthBarsOverManyHeadsShareTheirDrawsWithThePictureOfPlainDr
         int plainCalls = 0;
         if (!DrawPlainThenBatched(plain, plainCalls, batchedCalls)) return false;
         EXPECT_LT(batchedCalls, plainCalls) << bars << " bars";
-        int differing = 0;
-        for (size_t i = 0; i < pixels.size(); i += 4)
-            for (size_t c = 0; c < 3; ++c)
-                if (std::abs(pixels[i + c] - plain[i + c]) > 2) {
-                    ++differing;
-                    break;
-                }
-        EXPECT_LE(differing, 3) << bars << " bars: pixels that differ between batched and plain drawing";
+        EXPECT_LE(PixelsDifferingFrom(plain, 2), 3)
+            << bars << " bars: pixels that differ between batched and plain drawing";
         return true;
     };
     for (int i = 0; i < 2; ++i) addBar(i);
