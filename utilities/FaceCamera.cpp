@@ -17,21 +17,6 @@ bool SameBits(const Vector3& a, const Vector3& b) {
            std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
 }
 
-// The camera's world position, shared by every sign of the frame. The camera usually sits at the end of a
-// rig a few parents deep, so it is worked out again only when the camera's transform differs from the
-// last one asked about, or it or a parent has changed since (its version moves on with every change).
-Vector3 CameraPosition(const Transform& camera) {
-    static ObjectId seenId{};
-    static uint64_t seenVersion = 0;
-    static Vector3 seenPosition{};
-    if (!(camera.id() == seenId) || camera.version() != seenVersion) {
-        seenId = camera.id();
-        seenVersion = camera.version();
-        seenPosition = camera.position();
-    }
-    return seenPosition;
-}
-
 }  // namespace
 
 void FaceCamera::LateUpdate() {
@@ -39,7 +24,7 @@ void FaceCamera::LateUpdate() {
     if (!camera) return;
     Transform* t = transform();
     // The sign's front (+Z) points away from the camera, so its face is seen the right way round.
-    Vector3 away = t->position() - CameraPosition(*camera->transform());
+    Vector3 away = t->position() - camera->transform()->position();
     if (upright) away.y = 0;
     // Most signs hang over enemies that stand and shoot under a camera at rest: nothing has turned or
     // moved the sign or its parents since its last turn (its version is the one that turn left), and the
