@@ -7,6 +7,7 @@
 #include <map>
 #include <utility>
 #include <stdexcept>
+#include <string>
 
 namespace mm::render {
 namespace {
@@ -67,7 +68,10 @@ void main() {
     gl_Position = uViewProj * world;
 })";
 
-const char* kMeshFragment = R"(#version 330 core
+// Built twice: with SHADOWED defined it darkens what the sun's shadow map says is hidden from the sun. A
+// software rasteriser pays for both sides of a branch, even on a uniform, so a frame without shadows
+// uses the build without the lookup instead of switching it off.
+const char* kMeshFragment = R"(
 uniform sampler2D uTex;
 uniform vec4 uColor;
 uniform vec3 uLightDir;
@@ -77,32 +81,51 @@ uniform int uLit;
 uniform vec3 uCameraPos;
 uniform vec3 uFogColor;
 uniform float uFogDensity;
-uniform int uShadowOn;
-uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
-uniform float uShadowTexel;   // one texel of the map, in map coordinates (0..1)
-uniform float uShadowOffset;  // metres the lookup moves off the surface, against shadow acne
 in vec3 vNormal;
 in vec2 vUv;
 in vec3 vWorld;
 out vec4 fragColor;
+#ifdef SHADOWED
+uniform sampler2DShadow uShadowMap;
+uniform mat4 uShadowMatrix;
+uniform float uShadowTexel;   // one texel of the map, in map coordinates (0..1)
+uniform float uShadowOffset;  // metres the lookup moves off the surface, against shadow acne
 // How much of the sun reaches this point: 0 in a caster's shadow, 1 in the open, soft at the edges (four
 // filtered lookups cover 3 x 3 texels); the shadows fade out towards the border of the map.
 float Sunlit(vec3 n) {
     vec4 p = uShadowMatrix * vec4(vWorld + n * uShadowOffset, 1.0);
     vec3 q = p.xyz * 0.5 + 0.5;
     if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
+#ifdef GATHER
+    // The same 3 x 3 texels and weights from four gathers of 2 x 2 answers, which costs a software
+    // rasteriser less than four filtered lookups: the texel under q, k, and one either side, weighed
+    // 1 - f, 1 and f along each axis.
+    vec2 t = q.xy / uShadowTexel;
+    vec2 k = floor(t);
+    vec2 f = t - k;
+    vec4 a = textureGather(uShadowMap, k * uShadowTexel, q.z);                     // k-1..k, k-1..k
+    vec4 b = textureGather(uShadowMap, (k + vec2(2.0, 0.0)) * uShadowTexel, q.z);  // k+1..k+2, k-1..k
+    vec4 c = textureGather(uShadowMap, (k + vec2(0.0, 2.0)) * uShadowTexel, q.z);  // k-1..k, k+1..k+2
+    float d = textureGather(uShadowMap, (k + vec2(2.0)) * uShadowTexel, q.z).w;     // k+1, k+1
+    vec3 wx = vec3(1.0 - f.x, 1.0, f.x);
+    float s = (1.0 - f.y) * dot(wx, vec3(a.w, a.z, b.w)) + dot(wx, vec3(a.x, a.y, b.x)) +
+              f.y * dot(wx, vec3(c.w, c.z, d));
+#else
     float h = 0.5 * uShadowTexel;
     float s = texture(uShadowMap, vec3(q.x - h, q.y - h, q.z)) + texture(uShadowMap, vec3(q.x + h, q.y - h, q.z)) +
               texture(uShadowMap, vec3(q.x - h, q.y + h, q.z)) + texture(uShadowMap, vec3(q.x + h, q.y + h, q.z));
+#endif
     return mix(0.25 * s, 1.0, smoothstep(0.85, 1.0, max(abs(p.x), abs(p.y))));
 }
+#endif
 void main() {
     vec4 c = uColor * texture(uTex, vUv);
     if (uLit == 1) {
         vec3 n = normalize(vNormal);
         float d = max(dot(n, -uLightDir), 0.0);
-        if (d > 0.0 && uShadowOn == 1) d *= Sunlit(n);
+#ifdef SHADOWED
+        if (d > 0.0) d *= Sunlit(n);
+#endif
         c.rgb *= uAmbient + uLightColor * d;
     }
     float f = uFogDensity * length(vWorld - uCameraPos);
@@ -282,19 +305,32 @@ void GlCore::FreeMesh(GpuMesh& g) {
 }
 
 GlCore::GlCore() {
-    mesh_ = std::make_unique<ShaderProgram>(kMeshVertex, kMeshFragment);
+    auto meshProgram = [](const char* defines) {
+        return std::make_unique<ShaderProgram>(kMeshVertex, (std::string(defines) + kMeshFragment).c_str());
+    };
+    mesh_[0] = meshProgram("#version 330 core\n");
+    try {
+        // Gathering compared texels takes GLSL 4.00; older drivers get the four filtered lookups.
+        mesh_[1] = meshProgram("#version 400 core\n#define SHADOWED\n#define GATHER\n");
+    } catch (const std::runtime_error&) {
+        mesh_[1] = meshProgram("#version 330 core\n#define SHADOWED\n");
+    }
+    for (const bool shadowed : {false, true}) {
+        const std::unique_ptr<ShaderProgram>& m = mesh_[shadowed ? 1 : 0];
+        meshUniforms_[shadowed ? 1 : 0] = {
+            m->Uniform("uViewProj"),    m->Uniform("uTexST"),        m->Uniform("uTex"),
+            m->Uniform("uColor"),       m->Uniform("uLit"),          m->Uniform("uLightDir"),
+            m->Uniform("uLightColor"),  m->Uniform("uAmbient"),      m->Uniform("uCameraPos"),
+            m->Uniform("uFogColor"),    m->Uniform("uFogDensity"),   m->Uniform("uWorldTiling"),
+            m->Uniform("uShadowMap"),   m->Uniform("uShadowMatrix"), m->Uniform("uShadowTexel"),
+            m->Uniform("uShadowOffset")};
+    }
     depth_ = std::make_unique<ShaderProgram>(kMeshVertex, kDepthFragment);
     depthViewProj_ = depth_->Uniform("uViewProj");
     depthCopy_ = std::make_unique<ShaderProgram>(kDepthCopyVertex, kDepthCopyFragment);
     sky_ = std::make_unique<ShaderProgram>(kSkyVertex, kSkyFragment);
     sprite_ = std::make_unique<ShaderProgram>(kSpriteVertex, kSpriteFragment);
 
-    meshUniforms_ = {mesh_->Uniform("uViewProj"),    mesh_->Uniform("uTexST"),       mesh_->Uniform("uTex"),
-                     mesh_->Uniform("uColor"),       mesh_->Uniform("uLit"),         mesh_->Uniform("uLightDir"),
-                     mesh_->Uniform("uLightColor"),  mesh_->Uniform("uAmbient"),     mesh_->Uniform("uCameraPos"),
-                     mesh_->Uniform("uFogColor"),    mesh_->Uniform("uFogDensity"),  mesh_->Uniform("uWorldTiling"),
-                     mesh_->Uniform("uShadowOn"),    mesh_->Uniform("uShadowMap"),   mesh_->Uniform("uShadowMatrix"),
-                     mesh_->Uniform("uShadowTexel"), mesh_->Uniform("uShadowOffset")};
     glGenBuffers(1, &instanceVbo_);
     glGenBuffers(1, &passVbo_);
     for (size_t i = 0; i < kPrimitiveShapes; ++i)

@@ -63,14 +63,15 @@ public:
     GlCore(const GlCore&) = delete;
     GlCore& operator=(const GlCore&) = delete;
 
-    ShaderProgram& meshShader() { return *mesh_; }
-    /// Locations of the mesh shader's uniforms.
+    /// The mesh program, built with the sun's shadow lookup or without it.
+    ShaderProgram& meshShader(bool shadowed) { return *mesh_[shadowed ? 1 : 0]; }
+    /// Locations of the mesh shader's uniforms (the shadow ones are -1 in the build without shadows).
     struct MeshUniforms {
         GLint viewProj, texST, tex, color, lit, lightDir, lightColor, ambient, cameraPos, fogColor, fogDensity,
             worldTiling;
-        GLint shadowOn, shadowMap, shadowMatrix, shadowTexel, shadowOffset;
+        GLint shadowMap, shadowMatrix, shadowTexel, shadowOffset;
     };
-    const MeshUniforms& meshUniforms() const { return meshUniforms_; }
+    const MeshUniforms& meshUniforms(bool shadowed) const { return meshUniforms_[shadowed ? 1 : 0]; }
     ShaderProgram& skyShader() { return *sky_; }
     /// Writes only depth, with the mesh program's positions; its uViewProj location.
     ShaderProgram& depthShader() { return *depth_; }
@@ -166,9 +167,10 @@ private:
     };
     void DrawPicked(const StaticMesh& m, RenderStats& stats);
 
-    std::unique_ptr<ShaderProgram> mesh_, depth_, depthCopy_, sky_, sprite_;
+    std::array<std::unique_ptr<ShaderProgram>, 2> mesh_;  // without and with shadows
+    std::unique_ptr<ShaderProgram> depth_, depthCopy_, sky_, sprite_;
     GLint depthViewProj_ = -1;
-    MeshUniforms meshUniforms_{};
+    std::array<MeshUniforms, 2> meshUniforms_{};
     std::array<GpuMesh, kPrimitiveShapes> meshes_{};
     std::array<GpuMesh, kPrimitiveShapes> coarse_{};  // the same shapes cut more coarsely
     GLuint instanceVbo_ = 0;

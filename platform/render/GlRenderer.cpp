@@ -509,8 +509,8 @@ void GlRenderer::DrawSky(Camera& camera, const Matrix4x4& view, const Matrix4x4&
 }
 
 void GlRenderer::UseMeshProgram(const Matrix4x4& viewProj) {
-    ShaderProgram& s = core_.meshShader();
-    const GlCore::MeshUniforms& u = core_.meshUniforms();
+    ShaderProgram& s = core_.meshShader(shadowDrawn_);
+    const GlCore::MeshUniforms& u = core_.meshUniforms(shadowDrawn_);
     s.Use();
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m);
     glUniform1i(u.tex, 0);
@@ -523,9 +523,8 @@ void GlRenderer::UseMeshProgram(const Matrix4x4& viewProj) {
     glUniform3f(u.cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
     glUniform3f(u.fogColor, fog.r, fog.g, fog.b);
     glUniform1f(u.fogDensity, lighting.fogDensity);
-    glUniform1i(u.shadowOn, shadowDrawn_ ? 1 : 0);
-    glUniform1i(u.shadowMap, 1);
     if (shadowDrawn_) {
+        glUniform1i(u.shadowMap, 1);
         glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowBox_.worldToMap.m);
         glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadowSize_));
         glUniform1f(u.shadowOffset, 1.5f * shadowBox_.texelWorld);
@@ -536,7 +535,7 @@ void GlRenderer::UseMeshProgram(const Matrix4x4& viewProj) {
 }
 
 void GlRenderer::UseSurface(const SurfaceKey& key, const std::shared_ptr<Texture>& texture) {
-    const GlCore::MeshUniforms& u = core_.meshUniforms();
+    const GlCore::MeshUniforms& u = core_.meshUniforms(shadowDrawn_);
     glUniform4f(u.color, key.color.r, key.color.g, key.color.b, key.color.a);
     glUniform1i(u.lit, key.lit ? 1 : 0);
     glUniform4f(u.texST, key.textureST.x, key.textureST.y, key.textureST.z, key.textureST.w);
