@@ -386,7 +386,9 @@ GlRenderer::TexelRect GlRenderer::MovingCastersReach(int size, const std::array<
 void GlRenderer::MakeDepthMap(GLuint* fbo, GLuint& map, int size, bool compared) {
     if (!map) glGenTextures(1, &map);
     glBindTexture(GL_TEXTURE_2D, map);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // Floats: a software rasteriser reads them as they are stored, where 24-bit depth is unpacked texel by
+    // texel in every lookup.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT32F, size, size, 0, GL_DEPTH_COMPONENT, GL_FLOAT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, compared ? GL_LINEAR : GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, compared ? GL_LINEAR : GL_NEAREST);
     if (compared) {
