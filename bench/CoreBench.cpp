@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Scratch.h"
 #include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Reflection.h"
@@ -77,7 +78,7 @@ BENCHMARK(BM_SendMessage);
 
 void BM_LoadSceneFile(benchmark::State& state) {
     namespace fs = std::filesystem;
-    const fs::path root = fs::temp_directory_path() / "mechmorph-bench-content";
+    const fs::path root = bench::ScratchFolder("mechmorph-bench-content");
     fs::create_directories(root / "scenes");
     {
         Json objects = Json::array();
@@ -101,6 +102,8 @@ void BM_LoadSceneFile(benchmark::State& state) {
         benchmark::DoNotOptimize(engine.activeScene()->roots().size());
     }
     state.SetItemsProcessed(state.iterations() * 1000);
+    std::error_code ec;
+    fs::remove_all(root, ec);
 }
 BENCHMARK(BM_LoadSceneFile)->Unit(benchmark::kMillisecond);
 

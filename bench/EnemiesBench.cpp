@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/Scratch.h"
 #include "app/Game.h"
 #include "gameplay/EnemyWeaponAim.h"
 #include "gameplay/Robot_AI.h"
@@ -47,7 +48,7 @@ struct Battlefield {
 
     explicit Battlefield(bool armed) {
         SetLogToStderr(false);
-        folder = std::filesystem::temp_directory_path() / "mm-enemies-bench";
+        folder = bench::ScratchFolder("mm-enemies-bench");
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "content/prefabs");
         SetContentRoot(folder / "content");

@@ -18,6 +18,7 @@
 #include "app/Game.h"
 #include "bench/Allocations.h"
 #include "bench/MinTime.h"
+#include "bench/Scratch.h"
 #include "framework/GameManager.h"
 #include "gameplay/Enemy_Wave_Spawner.h"
 #include "gameplay/Transformation.h"
@@ -49,7 +50,7 @@ struct Level {
 
     explicit Level(int extraEnemies) {
         SetLogToStderr(false);
-        data = std::filesystem::temp_directory_path() / ("mm-gameplay-bench-" + std::to_string(extraEnemies));
+        data = bench::ScratchFolder("mm-gameplay-bench-" + std::to_string(extraEnemies));
         std::error_code ec;
         std::filesystem::remove_all(data, ec);
         std::filesystem::create_directories(data);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/Scratch.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Reflection.h"
@@ -31,7 +32,7 @@ struct Town {
         navigation::RegisterTypes(Types());
         navigation::AddSubsystems(engine);
         nav = engine.GetSubsystem<NavigationSubsystem>();
-        cache = std::filesystem::temp_directory_path() / cacheName;
+        cache = bench::ScratchFolder(cacheName);
         std::filesystem::remove_all(cache);
         nav->SetCacheFolder(cache.string());
         nav->SetConfig(NavigationConfig{});

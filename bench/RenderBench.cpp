@@ -18,6 +18,7 @@
 
 #include "app/Game.h"
 #include "bench/MinTime.h"
+#include "bench/Scratch.h"
 #include "platform/core/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -116,7 +117,7 @@ void BM_DrawGamePlay(benchmark::State& state) {
         render::RenderQuality before = render::CurrentRenderQuality();
         ~KeepQuality() { render::CurrentRenderQuality() = before; }
     } keep;
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "mm-render-bench";
+    const std::filesystem::path data = bench::ScratchFolder("mm-render-bench");
     std::filesystem::remove_all(data);
     std::filesystem::create_directories(data);
     std::ofstream(data / "settings.json") << R"({ "LinkTrue": 1, "CutScene": 1 })";
