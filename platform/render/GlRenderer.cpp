@@ -147,7 +147,13 @@ void GlRenderer::DrawFrame(int width, int height, bool intoWindow) {
     shadowDrawn_ = false;
     glBindFramebuffer(GL_FRAMEBUFFER, out_.fbo);
     glViewport(0, 0, width, height);
+    // The shapes' front faces run clockwise on the screen (the world is left-handed). The colour passes of
+    // the meshes leave out back faces, and each turns that off again when it ends; the shadow map keeps both:
+    // there a back face near a shape's outline can stand nearer the sun than the front face beside it, its
+    // slope offset being smaller, and so shades a little more of the ground next to the shape.
     glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
     glDepthMask(GL_TRUE);
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -510,6 +516,13 @@ void GlRenderer::DrawSky(Camera& camera, const Matrix4x4& view, const Matrix4x4&
     glDepthMask(GL_TRUE);
 }
 
+void GlRenderer::CullBackFaces(bool on) {
+    if (on && faceCulling_)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
+}
+
 void GlRenderer::UseMeshProgram(const Matrix4x4& viewProj) {
     ShaderProgram& s = core_.meshShader(shadowDrawn_);
     const GlCore::MeshUniforms& u = core_.meshUniforms(shadowDrawn_);
@@ -553,6 +566,8 @@ void GlRenderer::DrawOpaqueMeshes(const Matrix4x4& viewProj) {
     // The static geometry (ground, roads, buildings) covers most of the view, much of it several times
     // over: its depth first, so the colour pass shades each pixel of it once. The nearest surface still
     // wins and, between surfaces at the same depth, the one drawn last, as without this pass.
+    // The static batches' triangles all face out (see MeshBatcher): their back faces are never seen.
+    CullBackFaces(true);
     if (!batches.empty()) {
         core_.CullStatic(viewProj);
         ShaderProgram& d = core_.depthShader();
@@ -581,6 +596,7 @@ void GlRenderer::DrawOpaqueMeshes(const Matrix4x4& viewProj) {
     for (size_t i = 0; i < groups.size(); ++i) {
         const MeshBatcher::Group& g = groups[i];
         if (batching_ && passRanges_[i].count == 0) continue;
+        CullBackFaces(!g.twoSided);
         UseSurface(g.key, g.texture);
         if (batching_)
             core_.DrawInstances(g.shape, passRanges_[i].first, passRanges_[i].count, stats_, false,
@@ -588,6 +604,7 @@ void GlRenderer::DrawOpaqueMeshes(const Matrix4x4& viewProj) {
         else
             core_.DrawInstances(g.shape, g.first, g.count, stats_);
     }
+    CullBackFaces(false);
 }
 
 void GlRenderer::DrawOrderedMeshes(const Matrix4x4& viewProj) {
@@ -596,9 +613,11 @@ void GlRenderer::DrawOrderedMeshes(const Matrix4x4& viewProj) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     for (const MeshBatcher::Group& g : batcher_.orderedGroups()) {
+        CullBackFaces(!g.twoSided);
         UseSurface(g.key, g.texture);
         core_.DrawInstances(g.shape, g.first, g.count, stats_);
     }
+    CullBackFaces(false);
 }
 
 void GlRenderer::DrawEffects(Camera& camera, const Matrix4x4& viewProj) {

@@ -61,6 +61,9 @@ public:
     /// every part is a draw of its own in hierarchy order, the sky first, and the UI goes in its own order:
     /// the same picture, drawn plainly.
     void SetBatching(bool on) { batching_ = on; }
+    /// Leaves out the back faces of shapes that shut a space in (default), in every pass that draws meshes;
+    /// off, both faces of every triangle are drawn: the same picture, at more cost.
+    void SetFaceCulling(bool on) { faceCulling_ = on; }
     /// The mesh draws of the last frame.
     const MeshBatcher& batcher() const { return batcher_; }
     /// The size and reach of the shadow map (the defaults suit the town).
@@ -98,6 +101,8 @@ private:
     void ComposeScene();
     void DrawCamera(Camera& camera, float aspect);
     void DrawSky(Camera& camera, const Matrix4x4& view, const Matrix4x4& proj);
+    // Back faces left out of what is drawn next (when culling is on), or both faces drawn.
+    void CullBackFaces(bool on);
     void UseMeshProgram(const Matrix4x4& viewProj);
     void UseSurface(const SurfaceKey& key, const std::shared_ptr<Texture>& texture);
     void DrawOpaqueMeshes(const Matrix4x4& viewProj);
@@ -116,6 +121,7 @@ private:
     GlCore core_;
     MeshBatcher batcher_;
     bool batching_ = true;
+    bool faceCulling_ = true;
     Vector3 cameraPos_;  // the camera being drawn, for the fog
     Fonts fonts_;
     bool fontsLoaded_ = false;

@@ -1,6 +1,9 @@
 #include "platform/render/Mesh.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <utility>
 
 namespace mm {
 namespace {
@@ -127,6 +130,7 @@ MeshData Build(PrimitiveType type, Detail d) {
         m.boundsMin = Vector3::Min(m.boundsMin, v.position);
         m.boundsMax = Vector3::Max(m.boundsMax, v.position);
     }
+    m.closed = IsClosed(m);
     return m;
 }
 
@@ -137,6 +141,51 @@ std::array<MeshData, kPrimitiveShapes> BuildAll(Detail d) {
 }
 
 }  // namespace
+
+bool IsClosed(const MeshData& mesh) {
+    if (mesh.vertices.empty() || mesh.indices.size() < 3 || mesh.indices.size() % 3 != 0) return false;
+    // Corners closer than a hair of the shape's size are one corner (seams repeat corners for their
+    // texture coordinates and normals, and a full turn of sines and cosines does not end exactly where it began).
+    Vector3 lo = mesh.vertices.front().position, hi = lo;
+    for (const MeshVertex& v : mesh.vertices) {
+        lo = Vector3::Min(lo, v.position);
+        hi = Vector3::Max(hi, v.position);
+    }
+    const float hair = 1e-5f * std::max({hi.x - lo.x, hi.y - lo.y, hi.z - lo.z, 1e-3f});
+    std::vector<uint32_t> corner(mesh.vertices.size());
+    for (size_t i = 0; i < mesh.vertices.size(); ++i) {
+        corner[i] = static_cast<uint32_t>(i);
+        const Vector3 p = mesh.vertices[i].position;
+        for (size_t j = 0; j < i; ++j) {
+            const Vector3 q = mesh.vertices[j].position;
+            if (std::abs(p.x - q.x) <= hair && std::abs(p.y - q.y) <= hair && std::abs(p.z - q.z) <= hair) {
+                corner[i] = corner[j];
+                break;
+            }
+        }
+    }
+    std::map<std::pair<uint32_t, uint32_t>, int> edges;  // edge from corner to corner -> triangles running it
+    double volume = 0;                                   // six times the enclosed volume
+    for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+        uint32_t c[3];
+        for (size_t k = 0; k < 3; ++k) {
+            if (mesh.indices[t + k] >= mesh.vertices.size()) return false;
+            c[k] = corner[mesh.indices[t + k]];
+        }
+        if (c[0] == c[1] || c[1] == c[2] || c[2] == c[0]) continue;  // a line or a point: covers nothing
+        for (size_t k = 0; k < 3; ++k) ++edges[{c[k], c[(k + 1) % 3]}];
+        const Vector3 a = mesh.vertices[mesh.indices[t]].position, b = mesh.vertices[mesh.indices[t + 1]].position,
+                      d = mesh.vertices[mesh.indices[t + 2]].position;
+        volume += static_cast<double>(Vector3::Dot(a, Vector3::Cross(b, d)));
+    }
+    if (edges.empty()) return false;
+    for (const auto& [edge, count] : edges) {
+        if (count != 1) return false;
+        auto back = edges.find({edge.second, edge.first});
+        if (back == edges.end() || back->second != 1) return false;
+    }
+    return volume > 0;
+}
 
 const MeshData& BuiltinMesh(PrimitiveType type) {
     static const std::array<MeshData, kPrimitiveShapes> meshes = BuildAll(kFine);

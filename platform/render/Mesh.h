@@ -27,7 +27,16 @@ struct MeshData {
     std::vector<uint32_t> indices;     ///< three per triangle
     Vector3 boundsMin;                 ///< smallest corner of the box around the shape
     Vector3 boundsMax;                 ///< largest corner of the box around the shape
+    /// The surface shuts a space in with its front faces turned out: from outside its back faces are always
+    /// hidden behind front ones, so they need not be drawn.
+    bool closed = false;
 };
+
+/// Whether the triangles shut a space in, front faces out: once corners at the same place are taken as one,
+/// every edge of a triangle (those squashed to a line or a point left out) is run the other way by exactly one
+/// other triangle, and the space they enclose is larger than nothing. A front face runs its corners clockwise
+/// seen from in front (as a screen shows it: the space is left-handed, x right, y up, z ahead).
+bool IsClosed(const MeshData& mesh);
 
 /// The shape's triangles (built once, then shared).
 const MeshData& BuiltinMesh(PrimitiveType type);

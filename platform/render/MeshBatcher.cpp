@@ -29,6 +29,44 @@ void WriteInstance(MeshBatcher::Instance& out, const Matrix4x4& world) {
         for (int row = 0; row < 3; ++row) out.normal[column * 3 + row] = n.Get(row, column);
 }
 
+// How a part's transform turns its shape's triangles: above 0 they keep facing the way they did, below 0
+// they are mirrored (turned inside out), at 0 squashed flat.
+float Handedness(const Matrix4x4& world) {
+    const float a = world.Get(0, 0), b = world.Get(0, 1), c = world.Get(0, 2);
+    const float d = world.Get(1, 0), e = world.Get(1, 1), f = world.Get(1, 2);
+    const float g = world.Get(2, 0), h = world.Get(2, 1), i = world.Get(2, 2);
+    return a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+}
+
+// Only the front faces of this shape under this transform need drawing.
+bool OneSided(const MeshData& mesh, const Matrix4x4& world) {
+    return mesh.closed && Handedness(world) > 0;
+}
+
+// Appends the shape's triangles, moved into the world by `world`, so that every one faces out: a mirrored
+// part's turned round, an open shape's (or a flattened part's) once each way.
+void AppendFacingOut(std::vector<MeshVertex>& vertices, std::vector<uint32_t>& indices, const MeshData& mesh,
+                     const Matrix4x4& world, bool withNormals) {
+    const Matrix4x4 normal = withNormals ? NormalMatrix(world) : Matrix4x4();
+    const auto base = static_cast<uint32_t>(vertices.size());
+    for (const MeshVertex& v : mesh.vertices)
+        vertices.push_back(withNormals
+                               ? MeshVertex{world.MultiplyPoint3x4(v.position), normal.MultiplyVector(v.normal), v.uv}
+                               : MeshVertex{world.MultiplyPoint3x4(v.position), {}, {}});
+    const float hand = Handedness(world);
+    const bool bothWays = !mesh.closed || hand == 0;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        const uint32_t a = base + mesh.indices[t], b = base + mesh.indices[t + 1], c = base + mesh.indices[t + 2];
+        if (bothWays) {
+            indices.insert(indices.end(), {a, b, c, a, c, b});
+        } else if (hand < 0) {
+            indices.insert(indices.end(), {a, c, b});
+        } else {
+            indices.insert(indices.end(), {a, b, c});
+        }
+    }
+}
+
 }  // namespace
 
 bool MeshBatcher::TextureOpaque(const std::shared_ptr<Texture>& texture) {
@@ -147,7 +185,11 @@ void MeshBatcher::Gather(const Engine& engine, bool batching) {
             opaque_[g].first = fill_[g] = next;
             next += opaque_[g].count;
         }
-        if (next > start) shapes_.push_back({shape, start, next - start});
+        if (next > start) {
+            bool twoSided = false;
+            for (const Group& g : opaque_) twoSided = twoSided || (g.shape == shape && g.twoSided);
+            shapes_.push_back({shape, start, next - start, twoSided});
+        }
     }
     instances_.resize(next + orderedData_.size());
     for (const Item& item : items_) instances_[fill_[item.group]++] = item.data;
@@ -178,8 +220,9 @@ void MeshBatcher::AddInstance(PrimitiveType shape, const Matrix4x4& world, const
     const SurfaceKey key = KeyOf(m, &texture);
     Instance data;
     WriteInstance(data, world);
+    const bool twoSided = key.transparent || !OneSided(BuiltinMesh(shape), world);
     if (!grouped || key.transparent) {
-        ordered_.push_back({shape, key, std::move(texture), 0, 1});
+        ordered_.push_back({shape, key, std::move(texture), 0, 1, twoSided});
         orderedData_.push_back(data);
         return;
     }
@@ -189,8 +232,9 @@ void MeshBatcher::AddInstance(PrimitiveType shape, const Matrix4x4& world, const
                      : static_cast<uint32_t>(opaque_.size());
     for (uint32_t i = 0; g == opaque_.size() && i < opaque_.size(); ++i)
         if (opaque_[i].shape == shape && opaque_[i].key == key) g = i;
-    if (g == opaque_.size()) opaque_.push_back({shape, key, std::move(texture), 0, 0});
+    if (g == opaque_.size()) opaque_.push_back({shape, key, std::move(texture), 0, 0, false});
     ++opaque_[g].count;
+    opaque_[g].twoSided = opaque_[g].twoSided || twoSided;
     items_.push_back({g, data});
     lastGroup_ = g;
 }
@@ -209,17 +253,8 @@ void MeshBatcher::RebuildStatic() {
         for (StaticBatch& b : batches_)
             if (b.key == key) batch = &b;
         if (!batch) batch = &batches_.emplace_back(StaticBatch{key, std::move(texture), {}, {}});
-        const MeshData& mesh = BuiltinMesh(shape);
-        const Matrix4x4 normal = NormalMatrix(world);
-        const uint32_t base = static_cast<uint32_t>(batch->vertices.size());
-        for (const MeshVertex& v : mesh.vertices)
-            batch->vertices.push_back({world.MultiplyPoint3x4(v.position), normal.MultiplyVector(v.normal), v.uv});
-        for (uint32_t i : mesh.indices) batch->indices.push_back(base + i);
-        const MeshData& coarse = CoarseMesh(shape);
-        const auto casterBase = static_cast<uint32_t>(casters_.vertices.size());
-        for (const MeshVertex& v : coarse.vertices)
-            casters_.vertices.push_back({world.MultiplyPoint3x4(v.position), {}, {}});
-        for (uint32_t i : coarse.indices) casters_.indices.push_back(casterBase + i);
+        AppendFacingOut(batch->vertices, batch->indices, BuiltinMesh(shape), world, true);
+        AppendFacingOut(casters_.vertices, casters_.indices, CoarseMesh(shape), world, false);
     };
     for (size_t i = 0; i < members_.size(); ++i) {
         Member& m = members_[i];

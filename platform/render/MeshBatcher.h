@@ -56,6 +56,9 @@ public:
         std::shared_ptr<Texture> texture;  ///< keeps the key's texture alive while it is drawn
         uint32_t first = 0;
         uint32_t count = 0;
+        /// Both faces of its triangles must be drawn: the shape is open, the surface lets what is behind show
+        /// through, or an instance is mirrored or squashed flat (its triangles no longer face out).
+        bool twoSided = false;
     };
     /// The instances of every opaque group of one shape, which lie side by side: whatever their surfaces,
     /// they cast their shadow in one draw.
@@ -63,8 +66,11 @@ public:
         PrimitiveType shape = PrimitiveType::Cube;
         uint32_t first = 0;
         uint32_t count = 0;
+        bool twoSided = false;  ///< one of its groups is
     };
-    /// Static parts of one surface, merged in world space (normals by the normal matrix, unnormalised).
+    /// Static parts of one surface, merged in world space (normals by the normal matrix, unnormalised). Every
+    /// triangle faces out: those of mirrored parts are turned round, and those of open shapes (or parts squashed
+    /// flat) come twice, once each way, so that only back faces need to be left out.
     struct StaticBatch {
         SurfaceKey key;
         std::shared_ptr<Texture> texture;
@@ -77,7 +83,8 @@ public:
 
     /// Static geometry, one batch per surface.
     const std::vector<StaticBatch>& staticBatches() const { return batches_; }
-    /// Every static part in one triangle list, world space, round shapes cut coarsely: the shadow casters.
+    /// Every static part in one triangle list, world space, round shapes cut coarsely: the shadow casters
+    /// (their triangles face out as the batches' do).
     const StaticBatch& staticCasters() const { return casters_; }
     /// Bumped each time the static batches are rebuilt (their GPU copy follows it).
     uint64_t staticVersion() const { return staticVersion_; }

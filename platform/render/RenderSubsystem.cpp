@@ -148,6 +148,7 @@ bool RenderSubsystem::EnsureGl(std::string* error) {
     try {
         gl_ = std::make_unique<GlRenderer>();
         gl_->SetBatching(batching_);
+        gl_->SetFaceCulling(faceCulling_);
     } catch (const std::exception& e) {
         glError_ = std::string("OpenGL drawing cannot start: ") + e.what();
         offscreen_.reset();
@@ -170,6 +171,11 @@ bool RenderSubsystem::Draw(int width, int height, bool intoWindow, std::string* 
 void RenderSubsystem::SetBatching(bool on) {
     batching_ = on;
     if (gl_) gl_->SetBatching(on);
+}
+
+void RenderSubsystem::SetFaceCulling(bool on) {
+    faceCulling_ = on;
+    if (gl_) gl_->SetFaceCulling(on);
 }
 
 RenderStats RenderSubsystem::stats() const {

@@ -51,6 +51,9 @@ public:
     /// Static batching and instancing of meshes and the UI's runs by texture (on by default); off draws
     /// every part on its own, the plain way, to compare pictures with.
     void SetBatching(bool on);
+    /// Leaves out the back faces of shapes that shut a space in (on by default); off draws both faces of
+    /// every triangle, the same picture, to compare with.
+    void SetFaceCulling(bool on);
 
     /// Effects announce themselves when enabled, so the frame steps need not search the scenes; the
     /// lists forget them once they are gone or switched off (they announce themselves again).
@@ -78,6 +81,7 @@ private:
     std::unique_ptr<GlRenderer> gl_;
     std::string glError_;  // why GL could not be made (tried once)
     bool batching_ = true;
+    bool faceCulling_ = true;
     std::vector<Ref<ParticleSystem>> effects_;  // in the order they were enabled
     std::vector<Ref<TrailRenderer>> trails_;
     std::vector<ParticleSystem*> liveEffects_;  // scratch lists of one frame

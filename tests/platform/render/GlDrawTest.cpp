@@ -84,6 +84,50 @@ TEST_F(GlDrawTest, BatchedDrawingGivesThePictureOfPlainDrawing) {
     RenderSettings::Reset();
 }
 
+TEST_F(GlDrawTest, LeavingOutBackFacesKeepsThePictureAndOpenShapesShowBothSides) {
+    // Round and square shapes under a low sun, some mirrored, moving and static, over a static floor they
+    // cast shadows on; two planes overhead seen from below and a quad from the side it faces.
+    Make<Light>("Sun")->transform()->SetEulerAngles({40, 30, 0});
+    auto lit = Material::Make("Lit", Color(0.9f, 0.8f, 0.6f, 1));
+    auto shape = [&](PrimitiveType type, Vector3 at, Vector3 euler, Vector3 scale, std::shared_ptr<Material> m,
+                     bool isStatic) {
+        auto* r = Make<MeshRenderer>("Shape", at);
+        r->mesh = type;
+        r->isStatic = isStatic;
+        r->transform()->SetEulerAngles(euler);
+        r->transform()->SetLocalScale(scale);
+        r->SetSharedMaterial(std::move(m));
+    };
+    shape(PrimitiveType::Cube, {0, -2.5f, 4}, {}, {40, 1, 12}, lit, true);
+    shape(PrimitiveType::Cube, {-2, 0, 0}, {30, 40, 0}, {0.8f, 0.8f, 0.8f}, lit, false);
+    shape(PrimitiveType::Cube, {-2, -1.4f, 0}, {10, 20, 0}, {-0.6f, 0.6f, 0.6f}, lit, false);
+    shape(PrimitiveType::Sphere, {-0.7f, 0, 0}, {}, {0.9f, 0.9f, 0.9f}, lit, false);
+    shape(PrimitiveType::Capsule, {0.6f, -0.5f, 0}, {0, 0, 30}, {0.5f, 0.5f, 0.5f}, lit, true);
+    shape(PrimitiveType::Cylinder, {1.9f, -0.6f, 0.5f}, {20, 0, 0}, {0.6f, -0.4f, 0.6f}, lit, true);
+    shape(PrimitiveType::Sphere, {0.6f, -1.6f, -1}, {}, {0.5f, 0.5f, 0.5f}, lit, false);
+    shape(PrimitiveType::Plane, {-1.2f, 1.6f, 0}, {}, {0.2f, 1, 0.2f}, Material::Make("Y", Color(1, 1, 0, 1), "Unlit"),
+          false);
+    shape(PrimitiveType::Plane, {1.2f, 1.6f, 0}, {}, {0.2f, 1, 0.2f}, Material::Make("B", Color::blue(), "Unlit"),
+          true);
+    shape(PrimitiveType::Quad, {2.6f, 0.6f, 0}, {}, {0.8f, 0.8f, 1}, Material::Make("G", Color::green(), "Unlit"),
+          false);
+
+    renderer->SetFaceCulling(false);
+    renderer->SetBatching(false);
+    if (!Draw()) GTEST_SKIP() << skipWhy;
+    const std::vector<uint8_t> bothFaces = pixels;
+    renderer->SetFaceCulling(true);
+    for (bool batching : {false, true}) {
+        renderer->SetBatching(batching);
+        ASSERT_TRUE(Draw());
+        EXPECT_LE(PixelsDifferingFrom(bothFaces, 2), 3) << "batching " << batching;
+        // The planes face up, away from the camera below them; the quad faces it.
+        EXPECT_TRUE(Near(At(123, 40), Color(1, 1, 0, 1))) << "the moving plane seen from below, batching " << batching;
+        EXPECT_TRUE(Near(At(197, 40), Color::blue())) << "the static plane seen from below, batching " << batching;
+        EXPECT_TRUE(Near(At(242, 65), Color::green())) << "the quad, batching " << batching;
+    }
+}
+
 TEST_F(GlDrawTest, TheSkyFillsTheViewBehindShapes) {
     camera->clearFlags = CameraClearFlags::Skybox;
     auto sky = Material::Make("Sky", Color::white(), "Skybox/Gradient");

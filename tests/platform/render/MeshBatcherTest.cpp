@@ -58,6 +58,73 @@ TEST_F(MeshBatcherTest, StaticPartsMergePerSurfaceAndRepeatedShapesShareOneGroup
     EXPECT_EQ(batcher.orderedGroups().size(), 15u);
 }
 
+TEST_F(MeshBatcherTest, OnlyClosedShapesThatKeepFacingOutAreDrawnOneSided) {
+    // Moving parts: whether their group needs both faces drawn.
+    struct Case {
+        const char* name;
+        PrimitiveType shape;
+        Vector3 scale;
+        std::shared_ptr<Material> material;
+        bool twoSided;
+    };
+    const Case cases[] = {
+        {"cube", PrimitiveType::Cube, {1, 2, 3}, red, false},
+        {"sphere", PrimitiveType::Sphere, {1, 1, 1}, red, false},
+        {"mirrored cylinder", PrimitiveType::Cylinder, {1, -1, 1}, red, true},
+        {"capsule squashed flat", PrimitiveType::Capsule, {1, 0, 1}, red, true},
+        {"plane", PrimitiveType::Plane, {1, 1, 1}, red, true},
+        {"quad", PrimitiveType::Quad, {1, 1, 1}, red, true},
+        {"see-through cube", PrimitiveType::Cube, {1, 1, 1}, Material::Make("Glass", Color(1, 1, 1, 0.5f)), true},
+    };
+    for (const Case& c : cases) {
+        MeshRenderer* r = Shape(c.name, {}, c.material, false, c.shape);
+        r->transform()->SetLocalScale(c.scale);
+        Gather();
+        const auto& groups = batcher.opaqueGroups().empty() ? batcher.orderedGroups() : batcher.opaqueGroups();
+        ASSERT_EQ(groups.size(), 1u) << c.name;
+        EXPECT_EQ(groups[0].twoSided, c.twoSided) << c.name;
+        if (!batcher.opaqueShapes().empty()) {
+            EXPECT_EQ(batcher.opaqueShapes()[0].twoSided, c.twoSided) << c.name;
+        }
+        engine.DestroyImmediate(r->gameObject());
+    }
+    // One mirrored instance among plain ones: the whole group keeps both faces.
+    Shape("Crate", {0, 0, 0}, red, false);
+    Shape("Crate", {2, 0, 0}, red, false)->transform()->SetLocalScale({-1, 1, 1});
+    Gather();
+    ASSERT_EQ(batcher.opaqueGroups().size(), 1u);
+    EXPECT_TRUE(batcher.opaqueGroups()[0].twoSided);
+}
+
+TEST_F(MeshBatcherTest, StaticTrianglesAllFaceOutSoOnlyBackFacesNeedLeavingOut) {
+    // A mirrored static cube is turned round, so the merged cube still shuts its space in facing out; an
+    // open plane comes twice, once each way; so do the casters.
+    Shape("Mirrored", {0, 0, 0}, red, true)->transform()->SetLocalScale({-1, 2, 1});
+    Gather();
+    ASSERT_EQ(batcher.staticBatches().size(), 1u);
+    MeshData merged;
+    merged.vertices = batcher.staticBatches()[0].vertices;
+    merged.indices = batcher.staticBatches()[0].indices;
+    EXPECT_TRUE(IsClosed(merged));
+    MeshData casters;
+    casters.vertices = batcher.staticCasters().vertices;
+    casters.indices = batcher.staticCasters().indices;
+    EXPECT_TRUE(IsClosed(casters));
+
+    Shape("Floor", {0, -3, 0}, blue, true, PrimitiveType::Plane);
+    Gather();
+    ASSERT_EQ(batcher.staticBatches().size(), 2u);
+    const auto& floor = batcher.staticBatches()[1];
+    const auto& plane = BuiltinMesh(PrimitiveType::Plane).indices;
+    ASSERT_EQ(floor.indices.size(), plane.size() * 2);
+    for (size_t t = 0; t < plane.size(); t += 3) {
+        EXPECT_EQ((std::vector<uint32_t>(floor.indices.begin() + t * 2, floor.indices.begin() + t * 2 + 6)),
+                  (std::vector<uint32_t>{plane[t], plane[t + 1], plane[t + 2], plane[t], plane[t + 2], plane[t + 1]}));
+    }
+    EXPECT_EQ(batcher.staticCasters().indices.size(),
+              CoarseMesh(PrimitiveType::Cube).indices.size() + CoarseMesh(PrimitiveType::Plane).indices.size() * 2);
+}
+
 TEST_F(MeshBatcherTest, MergedGeometryFollowsStaticRenderersThatChange) {
     MeshRenderer* wall = Shape("Wall", {1, 0, 0}, red, true);
     Shape("Other", {-5, 0, 0}, red, true);
