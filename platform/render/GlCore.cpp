@@ -91,12 +91,16 @@ uniform mat4 uShadowMatrix;
 uniform float uShadowTexel;   // one texel of the map, in map coordinates (0..1)
 uniform float uShadowOffset;  // metres the lookup moves off the surface, against shadow acne
 // How much of the sun reaches this point: 0 in a caster's shadow, 1 in the open, soft at the edges (four
-// filtered lookups cover 3 x 3 texels); the shadows fade out towards the border of the map.
+// filtered lookups cover 3 x 3 texels, or with HARD one covers 2 x 2); the shadows fade out towards the
+// border of the map.
 float Sunlit(vec3 n) {
     vec4 p = uShadowMatrix * vec4(vWorld + n * uShadowOffset, 1.0);
     vec3 q = p.xyz * 0.5 + 0.5;
     if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
-#ifdef GATHER
+#if defined(HARD)
+    // One filtered lookup: 2 x 2 texels, harder edges for less work.
+    float s = 4.0 * texture(uShadowMap, q);
+#elif defined(GATHER)
     // The same 3 x 3 texels and weights from four gathers of 2 x 2 answers, which costs a software
     // rasteriser less than four filtered lookups: the texel under q, k, and one either side, weighed
     // 1 - f, 1 and f along each axis.
@@ -308,22 +312,23 @@ GlCore::GlCore() {
     auto meshProgram = [](const char* defines) {
         return std::make_unique<ShaderProgram>(kMeshVertex, (std::string(defines) + kMeshFragment).c_str());
     };
-    mesh_[0] = meshProgram("#version 330 core\n");
+    mesh_[static_cast<size_t>(MeshShadows::None)] = meshProgram("#version 330 core\n");
+    std::unique_ptr<ShaderProgram>& soft = mesh_[static_cast<size_t>(MeshShadows::Soft)];
     try {
         // Gathering compared texels takes GLSL 4.00; older drivers get the four filtered lookups.
-        mesh_[1] = meshProgram("#version 400 core\n#define SHADOWED\n#define GATHER\n");
+        soft = meshProgram("#version 400 core\n#define SHADOWED\n#define GATHER\n");
     } catch (const std::runtime_error&) {
-        mesh_[1] = meshProgram("#version 330 core\n#define SHADOWED\n");
+        soft = meshProgram("#version 330 core\n#define SHADOWED\n");
     }
-    for (const bool shadowed : {false, true}) {
-        const std::unique_ptr<ShaderProgram>& m = mesh_[shadowed ? 1 : 0];
-        meshUniforms_[shadowed ? 1 : 0] = {
-            m->Uniform("uViewProj"),    m->Uniform("uTexST"),        m->Uniform("uTex"),
-            m->Uniform("uColor"),       m->Uniform("uLit"),          m->Uniform("uLightDir"),
-            m->Uniform("uLightColor"),  m->Uniform("uAmbient"),      m->Uniform("uCameraPos"),
-            m->Uniform("uFogColor"),    m->Uniform("uFogDensity"),   m->Uniform("uWorldTiling"),
-            m->Uniform("uShadowMap"),   m->Uniform("uShadowMatrix"), m->Uniform("uShadowTexel"),
-            m->Uniform("uShadowOffset")};
+    mesh_[static_cast<size_t>(MeshShadows::Hard)] = meshProgram("#version 330 core\n#define SHADOWED\n#define HARD\n");
+    for (size_t i = 0; i < mesh_.size(); ++i) {
+        const std::unique_ptr<ShaderProgram>& m = mesh_[i];
+        meshUniforms_[i] = {m->Uniform("uViewProj"),    m->Uniform("uTexST"),        m->Uniform("uTex"),
+                            m->Uniform("uColor"),       m->Uniform("uLit"),          m->Uniform("uLightDir"),
+                            m->Uniform("uLightColor"),  m->Uniform("uAmbient"),      m->Uniform("uCameraPos"),
+                            m->Uniform("uFogColor"),    m->Uniform("uFogDensity"),   m->Uniform("uWorldTiling"),
+                            m->Uniform("uShadowMap"),   m->Uniform("uShadowMatrix"), m->Uniform("uShadowTexel"),
+                            m->Uniform("uShadowOffset")};
     }
     depth_ = std::make_unique<ShaderProgram>(kMeshVertex, kDepthFragment);
     depthViewProj_ = depth_->Uniform("uViewProj");

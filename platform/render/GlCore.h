@@ -55,6 +55,9 @@ struct BatchVertex {
 /// How batched triangles blend with what is already drawn.
 enum class BlendMode { Alpha, Additive };
 
+/// How the mesh program reads the sun's shadow map: not at all, softly over 3 x 3 texels, or over 2 x 2.
+enum class MeshShadows { None, Soft, Hard };
+
 /// The shared GL state of a renderer.
 class GlCore {
 public:
@@ -63,15 +66,15 @@ public:
     GlCore(const GlCore&) = delete;
     GlCore& operator=(const GlCore&) = delete;
 
-    /// The mesh program, built with the sun's shadow lookup or without it.
-    ShaderProgram& meshShader(bool shadowed) { return *mesh_[shadowed ? 1 : 0]; }
+    /// The mesh program, built without the sun's shadow lookup or with one of its two filters.
+    ShaderProgram& meshShader(MeshShadows shadows) { return *mesh_[static_cast<size_t>(shadows)]; }
     /// Locations of the mesh shader's uniforms (the shadow ones are -1 in the build without shadows).
     struct MeshUniforms {
         GLint viewProj, texST, tex, color, lit, lightDir, lightColor, ambient, cameraPos, fogColor, fogDensity,
             worldTiling;
         GLint shadowMap, shadowMatrix, shadowTexel, shadowOffset;
     };
-    const MeshUniforms& meshUniforms(bool shadowed) const { return meshUniforms_[shadowed ? 1 : 0]; }
+    const MeshUniforms& meshUniforms(MeshShadows shadows) const { return meshUniforms_[static_cast<size_t>(shadows)]; }
     ShaderProgram& skyShader() { return *sky_; }
     /// Writes only depth, with the mesh program's positions; its uViewProj location.
     ShaderProgram& depthShader() { return *depth_; }
@@ -167,10 +170,10 @@ private:
     };
     void DrawPicked(const StaticMesh& m, RenderStats& stats);
 
-    std::array<std::unique_ptr<ShaderProgram>, 2> mesh_;  // without and with shadows
+    std::array<std::unique_ptr<ShaderProgram>, 3> mesh_;  // by MeshShadows
     std::unique_ptr<ShaderProgram> depth_, depthCopy_, sky_, sprite_;
     GLint depthViewProj_ = -1;
-    std::array<MeshUniforms, 2> meshUniforms_{};
+    std::array<MeshUniforms, 3> meshUniforms_{};
     std::array<GpuMesh, kPrimitiveShapes> meshes_{};
     std::array<GpuMesh, kPrimitiveShapes> coarse_{};  // the same shapes cut more coarsely
     GLuint instanceVbo_ = 0;

@@ -145,6 +145,7 @@ void GlRenderer::DrawFrame(int width, int height, bool intoWindow) {
     const Target& view = direct ? out_ : scene_;
     stats_ = {};
     shadowDrawn_ = false;
+    meshShadows_ = MeshShadows::None;
     glBindFramebuffer(GL_FRAMEBUFFER, out_.fbo);
     glViewport(0, 0, width, height);
     // The shapes' front faces run clockwise on the screen (the world is left-handed). The colour passes of
@@ -319,6 +320,7 @@ void GlRenderer::DrawShadowMap(float aspect) {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthFunc(GL_LEQUAL);
     shadowDrawn_ = true;
+    meshShadows_ = CurrentRenderQuality().shadowDetail == ShadowDetail::Low ? MeshShadows::Hard : MeshShadows::Soft;
 }
 
 GlRenderer::TexelRect GlRenderer::TexelRect::Union(const TexelRect& o) const {
@@ -524,8 +526,8 @@ void GlRenderer::CullBackFaces(bool on) {
 }
 
 void GlRenderer::UseMeshProgram(const Matrix4x4& viewProj) {
-    ShaderProgram& s = core_.meshShader(shadowDrawn_);
-    const GlCore::MeshUniforms& u = core_.meshUniforms(shadowDrawn_);
+    ShaderProgram& s = core_.meshShader(meshShadows_);
+    const GlCore::MeshUniforms& u = core_.meshUniforms(meshShadows_);
     s.Use();
     glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, viewProj.m);
     glUniform1i(u.tex, 0);
@@ -550,7 +552,7 @@ void GlRenderer::UseMeshProgram(const Matrix4x4& viewProj) {
 }
 
 void GlRenderer::UseSurface(const SurfaceKey& key, const std::shared_ptr<Texture>& texture) {
-    const GlCore::MeshUniforms& u = core_.meshUniforms(shadowDrawn_);
+    const GlCore::MeshUniforms& u = core_.meshUniforms(meshShadows_);
     glUniform4f(u.color, key.color.r, key.color.g, key.color.b, key.color.a);
     glUniform1i(u.lit, key.lit ? 1 : 0);
     glUniform4f(u.texST, key.textureST.x, key.textureST.y, key.textureST.z, key.textureST.w);
