@@ -6,6 +6,7 @@
 // time spent drawing (submitting to the driver) and the CPU time of all threads per frame, llvmpipe's
 // drawing threads included.
 #include <benchmark/benchmark.h>
+#include <stb/stb_image_write.h>
 #include <time.h>
 
 #include <algorithm>
@@ -110,6 +111,9 @@ int DifferingPixels(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b
 // The third: 0 draws the same still frame every time; 1 moves the camera between drawn frames as a running
 // player's camera moves (6 m/s along a circle, turning 30° a second), so that what is kept from one frame
 // to the next is paid for as often as a player would pay for it.
+// With MM_DRAW_PICTURES=PREFIX a batched run also writes both pictures it compares, as PNG files named by
+// the prefix and its arguments (PREFIX-1-1-0-batched.png, PREFIX-1-1-0-plain.png), to be looked at when they
+// differ.
 void BM_DrawGamePlay(benchmark::State& state) {
     const bool batching = state.range(0) != 0;
     const bool moving = state.range(2) != 0;
@@ -183,6 +187,12 @@ void BM_DrawGamePlay(benchmark::State& state) {
             renderer->SetBatching(false);
             renderer->Capture(plain, w, h, &error);
             state.counters["differingPixels"] = DifferingPixels(merged, plain, 2, largest);
+            if (const char* keep = std::getenv("MM_DRAW_PICTURES")) {
+                const std::string name = std::string(keep) + "-" + std::to_string(state.range(0)) + "-" +
+                                         std::to_string(state.range(1)) + "-" + std::to_string(state.range(2));
+                stbi_write_png((name + "-batched.png").c_str(), w, h, 4, merged.data(), w * 4);
+                stbi_write_png((name + "-plain.png").c_str(), w, h, 4, plain.data(), w * 4);
+            }
             state.counters["largestDifference"] = largest;
         }
     }
