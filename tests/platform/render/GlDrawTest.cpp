@@ -28,9 +28,9 @@ TEST_F(GlDrawTest, CamerasClearShapesDrawAndLightShadesThem) {
 }
 
 TEST_F(GlDrawTest, BatchedDrawingGivesThePictureOfPlainDrawing) {
-    // A little town under a sky: static ground, road and houses of two looks, moving crates and balls,
-    // a see-through pane in front; drawn batched and plainly, then after a house moved, another was
-    // switched off and a third destroyed.
+    // A little town under a sky: static ground and road with pictures on them, houses of two looks, moving
+    // crates and balls, a see-through pane in front; drawn batched and plainly, then after a house moved,
+    // another was switched off and a third destroyed.
     camera->clearFlags = CameraClearFlags::Skybox;
     auto sky = Material::Make("Sky", Color::white(), "Skybox/Gradient");
     sky->SetColor("_SkyColor", Color::blue());
@@ -42,6 +42,19 @@ TEST_F(GlDrawTest, BatchedDrawingGivesThePictureOfPlainDrawing) {
     auto road = Material::Make("Road", Color(0.3f, 0.3f, 0.3f, 1), "Unlit");
     auto wall = Material::Make("Wall", Color(0.9f, 0.8f, 0.6f, 1));
     auto roof = Material::Make("Roof", Color(0.6f, 0.1f, 0.1f, 1));
+    // The sun's shadow map is read beside these pictures in every lit pixel of the ground.
+    auto checks = [](const char* name, uint8_t dark) {
+        std::vector<uint8_t> rgba;
+        for (int i = 0; i < 8 * 8; ++i) {
+            const uint8_t v = (i % 8 + i / 8) % 2 ? 255 : dark;
+            rgba.insert(rgba.end(), {v, v, v, 255});
+        }
+        return Texture::FromPixels(name, 8, 8, std::move(rgba));
+    };
+    grass->SetMainTexture(checks("Turf", 120));
+    grass->SetFloat("_WorldTiling", 4);
+    road->SetMainTexture(checks("Asphalt", 60));
+    road->mainTextureScale = {1, 15};
     auto shape = [&](const char* name, PrimitiveType type, Vector3 at, Vector3 scale, std::shared_ptr<Material> m,
                      bool isStatic) {
         auto* r = Make<MeshRenderer>(name, at);
