@@ -38,6 +38,15 @@ namespace {
 
 using namespace mm;
 
+// llvmpipe keeps the shaders it compiles in the user's shader cache without the LP_PERF switches they were
+// compiled under, and a later run loads them: a run that switched texturing off leaves shaders that draw
+// untextured (the plain town then differs from the batched one almost everywhere). Runs with LP_PERF keep
+// their shaders to themselves.
+[[maybe_unused]] const bool kPerfSwitchesKeepTheirShaders = [] {
+    if (std::getenv("LP_PERF")) setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+    return true;
+}();
+
 // The engine with the test scene loaded; null with the reason when the scene does not load.
 std::unique_ptr<Engine> SceneEngine(std::string* error) {
     SetLogToStderr(false);
