@@ -12,26 +12,6 @@
 namespace mm::render {
 namespace {
 
-// The six planes of a view volume, facing in, with normals of unit length: a point p is inside when
-// row3·p ± row·p >= 0 for rows 0, 1 and 2 of the matrix.
-std::array<Vector4, 6> ViewPlanes(const Matrix4x4& viewProj) {
-    auto row = [&](int r) {
-        return Vector4(viewProj.Get(r, 0), viewProj.Get(r, 1), viewProj.Get(r, 2), viewProj.Get(r, 3));
-    };
-    std::array<Vector4, 6> planes;
-    const Vector4 w = row(3);
-    for (int r = 0; r < 3; ++r) {
-        const Vector4 a = row(r);
-        planes[static_cast<size_t>(r) * 2] = w + a;
-        planes[static_cast<size_t>(r) * 2 + 1] = w - a;
-    }
-    for (Vector4& p : planes) {
-        const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-        p = length > 0 ? p * (1 / length) : Vector4(0, 0, 0, 1);
-    }
-    return planes;
-}
-
 // Attribute locations of the mesh shader's per-instance matrices (a mat4 takes four, a mat3 three).
 constexpr GLuint kModelAttrib = 3;
 constexpr GLuint kNormalAttrib = 7;
@@ -230,6 +210,25 @@ GLuint Compile(GLenum kind, const char* source) {
 }
 
 }  // namespace
+
+// A point p is inside when row3·p ± row·p >= 0 for rows 0, 1 and 2 of the matrix.
+std::array<Vector4, 6> ViewPlanes(const Matrix4x4& viewProj) {
+    auto row = [&](int r) {
+        return Vector4(viewProj.Get(r, 0), viewProj.Get(r, 1), viewProj.Get(r, 2), viewProj.Get(r, 3));
+    };
+    std::array<Vector4, 6> planes;
+    const Vector4 w = row(3);
+    for (int r = 0; r < 3; ++r) {
+        const Vector4 a = row(r);
+        planes[static_cast<size_t>(r) * 2] = w + a;
+        planes[static_cast<size_t>(r) * 2 + 1] = w - a;
+    }
+    for (Vector4& p : planes) {
+        const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        p = length > 0 ? p * (1 / length) : Vector4(0, 0, 0, 1);
+    }
+    return planes;
+}
 
 ShaderProgram::ShaderProgram(const char* vertex, const char* fragment) {
     GLuint vs = Compile(GL_VERTEX_SHADER, vertex);

@@ -55,6 +55,9 @@ struct BatchVertex {
 /// How batched triangles blend with what is already drawn.
 enum class BlendMode { Alpha, Additive };
 
+/// The six planes of a view volume, facing in, with normals of unit length.
+std::array<Vector4, 6> ViewPlanes(const Matrix4x4& viewProj);
+
 /// How the mesh program reads the sun's shadow map: not at all, softly over 3 x 3 texels, or over 2 x 2.
 enum class MeshShadows { None, Soft, Hard };
 

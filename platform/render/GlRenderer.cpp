@@ -27,24 +27,6 @@ BatchVertex Vert(Vector3 p, float u, float v, Color c) {
     return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a};
 }
 
-// The planes, facing in and of unit length, of what a camera sees.
-std::array<Vector4, 6> SeenPlanes(Camera& camera, float aspect) {
-    const Matrix4x4 viewProj = camera.ProjectionMatrix(aspect) * camera.worldToCameraMatrix();
-    auto row = [&](int r) {
-        return Vector4(viewProj.Get(r, 0), viewProj.Get(r, 1), viewProj.Get(r, 2), viewProj.Get(r, 3));
-    };
-    std::array<Vector4, 6> planes;
-    for (int r = 0; r < 3; ++r) {
-        planes[static_cast<size_t>(r) * 2] = row(3) + row(r);
-        planes[static_cast<size_t>(r) * 2 + 1] = row(3) - row(r);
-    }
-    for (Vector4& p : planes) {
-        const float length = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
-        p = length > 0 ? p * (1 / length) : Vector4(0, 0, 0, 1);
-    }
-    return planes;
-}
-
 bool IsAdditive(const Material* m) {
     return m && m->shader == "Particles/Additive";
 }
@@ -251,7 +233,8 @@ void GlRenderer::DrawShadowMap(float aspect) {
         // frames start from the kept copy and add what moves. The copy is taken once they have held for a
         // frame: while they change every frame it would not be used.
         const bool held = staticShadowBox_.SamePlace(shadowBox_) && staticShadowVersion_ == batcher_.staticVersion();
-        const TexelRect moving = MovingCastersReach(size, SeenPlanes(*camera, aspect), lighting.sunDirection);
+        const TexelRect moving = MovingCastersReach(
+            size, ViewPlanes(camera->ProjectionMatrix(aspect) * camera->worldToCameraMatrix()), lighting.sunDirection);
         auto scissor = [](const TexelRect& r) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0);
