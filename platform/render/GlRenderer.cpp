@@ -126,7 +126,6 @@ void GlRenderer::DrawFrame(int width, int height, bool intoWindow) {
     if (!direct) EnsureTarget(scene_, sceneWidth_, sceneHeight_, sceneSamples_);
     const Target& view = direct ? out_ : scene_;
     stats_ = {};
-    shadowDrawn_ = false;
     meshShadows_ = MeshShadows::None;
     glBindFramebuffer(GL_FRAMEBUFFER, out_.fbo);
     glViewport(0, 0, width, height);
@@ -302,7 +301,6 @@ void GlRenderer::DrawShadowMap(float aspect) {
     stats_.shadowDrawCalls = stats_.drawCalls - before;
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDepthFunc(GL_LEQUAL);
-    shadowDrawn_ = true;
     meshShadows_ = CurrentRenderQuality().shadowDetail == ShadowDetail::Low ? MeshShadows::Hard : MeshShadows::Soft;
 }
 
@@ -523,7 +521,7 @@ void GlRenderer::UseMeshProgram(const Matrix4x4& viewProj) {
     glUniform3f(u.cameraPos, cameraPos_.x, cameraPos_.y, cameraPos_.z);
     glUniform3f(u.fogColor, fog.r, fog.g, fog.b);
     glUniform1f(u.fogDensity, lighting.fogDensity);
-    if (shadowDrawn_) {
+    if (meshShadows_ != MeshShadows::None) {
         glUniform1i(u.shadowMap, 1);
         glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadowBox_.worldToMap.m);
         glUniform1f(u.shadowTexel, 1.0f / static_cast<float>(shadowSize_));

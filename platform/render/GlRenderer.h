@@ -137,8 +137,8 @@ private:
     ShadowSettings shadowSettings_;
     GLuint shadowFbo_ = 0, shadowMap_ = 0;
     int shadowSize_ = 0;
-    bool shadowDrawn_ = false;                     // the map holds this frame's shadows
-    MeshShadows meshShadows_ = MeshShadows::None;  // how this frame's meshes read the map
+    // How this frame's meshes read the map: None unless it holds this frame's shadows.
+    MeshShadows meshShadows_ = MeshShadows::None;
     ShadowBox shadowBox_;
     // The static shapes' part of the map, kept while the box stays and they do not change.
     GLuint staticShadowMap_ = 0;
