@@ -19,8 +19,9 @@ constexpr GLuint kNormalAttrib = 7;
 constexpr float kCasterSquare = 16;
 
 // Every mesh draw is instanced: a built-in shape with one model and normal matrix per instance, or merged
-// static geometry already in world space, drawn with identity matrices.
-const char* kMeshVertex = R"(#version 330 core
+// static geometry already in world space, drawn with identity matrices. It is built with the fragment
+// shader's version and defines.
+const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -32,6 +33,11 @@ uniform float uWorldTiling;
 out vec3 vNormal;
 out vec2 vUv;
 out vec3 vWorld;
+#ifdef SHADOWED
+uniform mat4 uShadowMatrix;
+uniform float uShadowOffset;  // metres the lookup moves off the surface, against shadow acne
+out vec4 vShadow;             // where the point lies in the sun's map: linear over a triangle, so found here
+#endif
 invariant gl_Position;  // the depth pass and the colour pass must agree to the last bit
 void main() {
     vec4 world = aModel * vec4(aPos, 1.0);
@@ -45,6 +51,9 @@ void main() {
     } else {
         vUv = aUv * uTexST.xy + uTexST.zw;
     }
+#ifdef SHADOWED
+    vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowOffset, 1.0);
+#endif
     gl_Position = uViewProj * world;
 })";
 
@@ -67,14 +76,13 @@ in vec3 vWorld;
 out vec4 fragColor;
 #ifdef SHADOWED
 uniform sampler2DShadow uShadowMap;
-uniform mat4 uShadowMatrix;
-uniform float uShadowTexel;   // one texel of the map, in map coordinates (0..1)
-uniform float uShadowOffset;  // metres the lookup moves off the surface, against shadow acne
+uniform float uShadowTexel;  // one texel of the map, in map coordinates (0..1)
+in vec4 vShadow;
 // How much of the sun reaches this point: 0 in a caster's shadow, 1 in the open, soft at the edges (four
 // filtered lookups cover 3 x 3 texels, or with HARD one covers 2 x 2); the shadows fade out towards the
 // border of the map.
-float Sunlit(vec3 n) {
-    vec4 p = uShadowMatrix * vec4(vWorld + n * uShadowOffset, 1.0);
+float Sunlit() {
+    vec4 p = vShadow;
     vec3 q = p.xyz * 0.5 + 0.5;
     if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
 #if defined(HARD)
@@ -108,7 +116,7 @@ void main() {
         vec3 n = normalize(vNormal);
         float d = max(dot(n, -uLightDir), 0.0);
 #ifdef SHADOWED
-        if (d > 0.0) d *= Sunlit(n);
+        if (d > 0.0) d *= Sunlit();
 #endif
         c.rgb *= uAmbient + uLightColor * d;
     }
@@ -309,7 +317,8 @@ void GlCore::FreeMesh(GpuMesh& g) {
 
 GlCore::GlCore() {
     auto meshProgram = [](const char* defines) {
-        return std::make_unique<ShaderProgram>(kMeshVertex, (std::string(defines) + kMeshFragment).c_str());
+        return std::make_unique<ShaderProgram>((std::string(defines) + kMeshVertex).c_str(),
+                                               (std::string(defines) + kMeshFragment).c_str());
     };
     mesh_[static_cast<size_t>(MeshShadows::None)] = meshProgram("#version 330 core\n");
     std::unique_ptr<ShaderProgram>& soft = mesh_[static_cast<size_t>(MeshShadows::Soft)];
@@ -329,7 +338,8 @@ GlCore::GlCore() {
                             m->Uniform("uShadowMap"),   m->Uniform("uShadowMatrix"), m->Uniform("uShadowTexel"),
                             m->Uniform("uShadowOffset")};
     }
-    depth_ = std::make_unique<ShaderProgram>(kMeshVertex, kDepthFragment);
+    depth_ =
+        std::make_unique<ShaderProgram>((std::string("#version 330 core\n") + kMeshVertex).c_str(), kDepthFragment);
     depthViewProj_ = depth_->Uniform("uViewProj");
     depthCopy_ = std::make_unique<ShaderProgram>(kDepthCopyVertex, kDepthCopyFragment);
     sky_ = std::make_unique<ShaderProgram>(kSkyVertex, kSkyFragment);
