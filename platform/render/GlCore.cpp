@@ -425,11 +425,13 @@ void GlCore::BeginPassList(const Matrix4x4& viewProj) {
     passPlanes_ = ViewPlanes(viewProj);
 }
 
-MeshBatcher::ShapeRange GlCore::AddToPassList(PrimitiveType shape, uint32_t first, uint32_t count) {
+MeshBatcher::ShapeRange GlCore::AddToPassList(PrimitiveType shape, uint32_t first, uint32_t count,
+                                              const std::vector<uint8_t>* wanted) {
     MeshBatcher::ShapeRange range{shape, static_cast<uint32_t>(pass_.size()), 0};
     if (!frameInstances_) return range;
     const float radius = shapeRadius_[static_cast<size_t>(shape)];
     for (uint32_t i = first; i < first + count && i < frameInstances_->size(); ++i) {
+        if (wanted && (i >= wanted->size() || !(*wanted)[i])) continue;
         const MeshBatcher::Instance& instance = (*frameInstances_)[i];
         const float* m = instance.model;
         // The sphere round the shape, scaled by the matrix's longest axis.

@@ -99,8 +99,10 @@ public:
     /// clip space, perspective or orthographic), added a range at a time.
     void BeginPassList(const Matrix4x4& viewProj);
     /// Adds those of the frame's instances [first, first + count), of this shape, that can reach into the
-    /// pass's view; where they lie in the pass list (their count may be 0).
-    MeshBatcher::ShapeRange AddToPassList(PrimitiveType shape, uint32_t first, uint32_t count);
+    /// pass's view and, given `wanted` (a flag per frame instance), are wanted; where they lie in the pass list
+    /// (their count may be 0).
+    MeshBatcher::ShapeRange AddToPassList(PrimitiveType shape, uint32_t first, uint32_t count,
+                                          const std::vector<uint8_t>* wanted = nullptr);
     /// Puts the pass list on the GPU.
     void UploadPassList();
     /// Takes the static batches and their shadow casters to the GPU when their version differs from the

@@ -274,8 +274,9 @@ void GlRenderer::DrawShadowMap(float aspect) {
             staticShadowBox_ = shadowBox_;
             staticShadowVersion_ = batcher_.staticVersion();
         }
-        // What moves, left out where it cannot reach into the box, and kept to the part of the map it can
-        // cover so that it never leaves depth where the next frame would not put the static copy back.
+        // What moves, left out where it cannot reach into the box or its shadow cannot fall into the view, and
+        // kept to the part of the map it can cover so that it never leaves depth where the next frame would not
+        // put the static copy back.
         movingShadow_ = moving;
         if (!moving.empty()) {
             startCasters();
@@ -283,7 +284,7 @@ void GlRenderer::DrawShadowMap(float aspect) {
             core_.BeginPassList(shadowBox_.worldToMap);
             passRanges_.clear();
             for (const MeshBatcher::ShapeRange& r : batcher_.opaqueShapes())
-                passRanges_.push_back(core_.AddToPassList(r.shape, r.first, r.count));
+                passRanges_.push_back(core_.AddToPassList(r.shape, r.first, r.count, &castsIntoView_));
             core_.UploadPassList();
             for (const MeshBatcher::ShapeRange& r : passRanges_)
                 core_.DrawInstances(r.shape, r.first, r.count, stats_, true, GlCore::InstanceList::Pass);
@@ -321,6 +322,7 @@ GlRenderer::TexelRect GlRenderer::MovingCastersReach(int size, const std::array<
         return radius;
     }();
     const std::vector<MeshBatcher::Instance>& instances = batcher_.instances();
+    castsIntoView_.assign(instances.size(), 0);
     auto forEachShape = [&](auto fn) {
         for (const MeshBatcher::ShapeRange& r : batcher_.opaqueShapes()) {
             const float radius = kRadius[static_cast<size_t>(r.shape)];
@@ -329,7 +331,7 @@ GlRenderer::TexelRect GlRenderer::MovingCastersReach(int size, const std::array<
                 const float scale2 =
                     std::max({t[0] * t[0] + t[1] * t[1] + t[2] * t[2], t[4] * t[4] + t[5] * t[5] + t[6] * t[6],
                               t[8] * t[8] + t[9] * t[9] + t[10] * t[10]});
-                fn(Vector3(t[12], t[13], t[14]), radius * std::sqrt(scale2));
+                fn(i, Vector3(t[12], t[13], t[14]), radius * std::sqrt(scale2));
             }
         }
     };
@@ -341,7 +343,7 @@ GlRenderer::TexelRect GlRenderer::MovingCastersReach(int size, const std::array<
             for (const MeshVertex& v : b.vertices) staticLowest_ = std::min(staticLowest_, v.position.y);
     }
     float lowest = staticLowest_;
-    forEachShape([&](Vector3 at, float reach) { lowest = std::min(lowest, at.y - reach); });
+    forEachShape([&](uint32_t, Vector3 at, float reach) { lowest = std::min(lowest, at.y - reach); });
 
     const Matrix4x4& m = shadowBox_.worldToMap;
     // Map clip space (-1..1) to texels, and how many texels a metre across each of the map's axes covers.
@@ -350,13 +352,16 @@ GlRenderer::TexelRect GlRenderer::MovingCastersReach(int size, const std::array<
     const float perMetreY = half * Vector3(m.Get(1, 0), m.Get(1, 1), m.Get(1, 2)).magnitude();
     float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
     auto side = [](const Vector4& p, Vector3 q) { return p.x * q.x + p.y * q.y + p.z * q.z + p.w; };
-    forEachShape([&](Vector3 at, float reach) {
+    // The soft lookup reads two texels either side of a point: a shadow that close to the view still counts.
+    const float margin = 2 * shadowBox_.texelWorld;
+    forEachShape([&](uint32_t i, Vector3 at, float reach) {
         // The shadow runs from the shape along the sunlight down to the lowest surface: left out when all of
         // it lies beyond one of the view's planes.
         const float length = sunDirection.y < -0.01f ? (at.y + reach - lowest) / -sunDirection.y : 1e4f;
         const Vector3 end = at + sunDirection * std::max(length, 0.0f);
         for (const Vector4& p : view)
-            if (side(p, at) < -reach && side(p, end) < -reach) return;
+            if (side(p, at) < -(reach + margin) && side(p, end) < -(reach + margin)) return;
+        castsIntoView_[i] = 1;
         const Vector3 c = m.MultiplyPoint(at);
         const float cx = (c.x + 1) * half, cy = (c.y + 1) * half;
         x0 = std::min(x0, cx - reach * perMetreX);

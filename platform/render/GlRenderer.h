@@ -93,7 +93,8 @@ private:
     void DrawShadowMap(float aspect);
     // The texels of a map of this size the moving opaque shapes can cover, seen from the sun through shadowBox_,
     // leaving out those whose shadow cannot fall into `view` (the planes, facing in, of what the camera sees)
-    // before it reaches the lowest surface there is.
+    // before it reaches the lowest surface there is; castsIntoView_ says which of the frame's instances are
+    // left in.
     TexelRect MovingCastersReach(int size, const std::array<Vector4, 6>& view, Vector3 sunDirection);
     // A depth texture of this size (made when 0) and, given `fbo`, a framebuffer drawing into it; `compared`:
     // for shadow lookups.
@@ -151,6 +152,7 @@ private:
     uint64_t staticLowestVersion_ = 0;
     RenderStats stats_;
     std::vector<MeshBatcher::ShapeRange> passRanges_;  // where a pass's groups lie in its own list of instances
+    std::vector<uint8_t> castsIntoView_;               // per frame instance: its shadow can fall into the view
     int frames_ = 0;
     std::vector<Graphic*> uiGraphics_;  // this frame's UI graphics in drawing order, for both UI passes
     UiMesh uiMesh_;                     // their triangles before they go to the batch

@@ -196,6 +196,30 @@ TEST_F(GlQualityTest, AShapeOutOfViewIsNotDrawnButStillCastsItsShadowIntoIt) {
     RenderSettings::Reset();
 }
 
+TEST_F(GlQualityTest, AMovingShapeWhoseShadowCannotFallIntoTheViewCostsTheMapNothing) {
+    // Two crates that move: one over the floor in view, and one beside the view, inside the map's box (which
+    // covers the view far below the floor too), whose shadow runs along the view's edge and never into it.
+    Yard(true);
+    render::CurrentRenderQuality().shadows = true;
+    auto* inView = Make<MeshRenderer>("Crate", {-4, 2, 0});
+    inView->SetSharedMaterial(Material::Make("Paint", Color::white()));
+    const float halfWidthPerMetre = std::tan(camera->fieldOfView * 0.5f * Mathf::Deg2Rad) * kW / kH;
+    auto* beside = Make<MeshRenderer>("Crate", {-(14 * halfWidthPerMetre + 3), 2, 0});
+    beside->SetSharedMaterial(Material::Make("Paint", Color::white()));
+    yard_.push_back(inView->gameObject());
+    yard_.push_back(beside->gameObject());
+    if (!Draw()) GTEST_SKIP() << skipWhy;
+    ASSERT_TRUE(Draw());  // the static part of the map held for a frame: kept from the next one
+    ASSERT_TRUE(Draw());
+    const int besideInBox = renderer->stats().triangles;
+    EXPECT_LT(Showing({-4, 0, 2}).g, 0.4f) << "the crate in view still casts";
+    beside->transform()->SetPosition({-400, 2, 0});
+    ASSERT_TRUE(Draw());
+    EXPECT_EQ(renderer->stats().triangles, besideInBox) << "the crate beside the view, drawn into the map";
+    EXPECT_LT(Showing({-4, 0, 2}).g, 0.4f);
+    RenderSettings::Reset();
+}
+
 TEST_F(GlQualityTest, RenderScaleAndMultisamplingSoftenTheSceneButNotTheUi) {
     // An unlit green box turned on its corner over the red clear: drawn at full size with one sample its
     // edges are steps of pure red and pure green. A white UI square on whole pixels is sharp whatever.
