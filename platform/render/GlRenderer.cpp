@@ -313,19 +313,11 @@ GlRenderer::TexelRect GlRenderer::TexelRect::Union(const TexelRect& o) const {
 
 GlRenderer::TexelRect GlRenderer::MovingCastersReach(int size, const std::array<Vector4, 6>& view,
                                                      Vector3 sunDirection) {
-    // The sphere round each built-in shape at its origin (the coarse shapes lie within the same spheres).
-    static const std::array<float, kPrimitiveShapes> kRadius = [] {
-        std::array<float, kPrimitiveShapes> radius{};
-        for (size_t i = 0; i < kPrimitiveShapes; ++i)
-            for (const MeshVertex& v : BuiltinMesh(static_cast<PrimitiveType>(i)).vertices)
-                radius[i] = std::max(radius[i], v.position.magnitude());
-        return radius;
-    }();
     const std::vector<MeshBatcher::Instance>& instances = batcher_.instances();
     castsIntoView_.assign(instances.size(), 0);
     auto forEachShape = [&](auto fn) {
         for (const MeshBatcher::ShapeRange& r : batcher_.opaqueShapes()) {
-            const float radius = kRadius[static_cast<size_t>(r.shape)];
+            const float radius = core_.ShapeRadius(r.shape);
             for (uint32_t i = r.first; i < r.first + r.count && i < instances.size(); ++i) {
                 const float* t = instances[i].model;
                 const float scale2 =
