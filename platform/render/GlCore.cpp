@@ -36,7 +36,7 @@ out vec3 vWorld;
 #ifdef SHADOWED
 uniform mat4 uShadowMatrix;
 uniform float uShadowOffset;  // metres the lookup moves off the surface, against shadow acne
-out vec4 vShadow;             // where the point lies in the sun's map: linear over a triangle, so found here
+out vec3 vShadow;             // where the point lies in the sun's map: linear over a triangle, so found here
 #endif
 invariant gl_Position;  // the depth pass and the colour pass must agree to the last bit
 void main() {
@@ -52,7 +52,8 @@ void main() {
         vUv = aUv * uTexST.xy + uTexST.zw;
     }
 #ifdef SHADOWED
-    vShadow = uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowOffset, 1.0);
+    // The map's projection is orthographic: w is 1.
+    vShadow = (uShadowMatrix * vec4(world.xyz + normalize(vNormal) * uShadowOffset, 1.0)).xyz;
 #endif
     gl_Position = uViewProj * world;
 })";
@@ -77,13 +78,13 @@ out vec4 fragColor;
 #ifdef SHADOWED
 uniform sampler2DShadow uShadowMap;
 uniform float uShadowTexel;  // one texel of the map, in map coordinates (0..1)
-in vec4 vShadow;
+in vec3 vShadow;
 // How much of the sun reaches this point: 0 in a caster's shadow, 1 in the open, soft at the edges (four
 // filtered lookups cover 3 x 3 texels, or with HARD one covers 2 x 2); the shadows fade out towards the
 // border of the map.
 float Sunlit() {
-    vec4 p = vShadow;
-    vec3 q = p.xyz * 0.5 + 0.5;
+    vec3 p = vShadow;
+    vec3 q = p * 0.5 + 0.5;
     if (q.x <= 0.0 || q.x >= 1.0 || q.y <= 0.0 || q.y >= 1.0 || q.z >= 1.0) return 1.0;
 #if defined(HARD)
     // One filtered lookup: 2 x 2 texels, harder edges for less work.
@@ -347,13 +348,17 @@ GlCore::GlCore() {
 
     glGenBuffers(1, &instanceVbo_);
     glGenBuffers(1, &passVbo_);
-    for (size_t i = 0; i < kPrimitiveShapes; ++i)
-        for (const MeshVertex& v : BuiltinMesh(static_cast<PrimitiveType>(i)).vertices)
+    for (size_t i = 0; i < kPrimitiveShapes; ++i) {
+        const auto shape = static_cast<PrimitiveType>(i);
+        for (const MeshVertex& v : BuiltinMesh(shape).vertices)
             shapeRadius_[i] = std::max(shapeRadius_[i], v.position.magnitude());
-    for (size_t i = 0; i < 2 * kPrimitiveShapes; ++i) {
+        round_[i] = CoarseMesh(shape).indices.size() < BuiltinMesh(shape).indices.size();
+    }
+    for (size_t i = 0; i < kMeshCuts * kPrimitiveShapes; ++i) {
         const auto shape = static_cast<PrimitiveType>(i % kPrimitiveShapes);
-        const MeshData& data = i < kPrimitiveShapes ? BuiltinMesh(shape) : CoarseMesh(shape);
-        GpuMesh& g = i < kPrimitiveShapes ? meshes_[i] : coarse_[i - kPrimitiveShapes];
+        const auto cut = static_cast<MeshCut>(i / kPrimitiveShapes);
+        const MeshData& data = BuiltinMesh(shape, cut);
+        GpuMesh& g = meshes_[static_cast<size_t>(cut)][static_cast<size_t>(shape)];
         UploadMesh(g, data.vertices, data.indices);
         // The instance columns come from the instance buffer, one step per instance; DrawInstances
         // points them at the group's first instance.
@@ -397,8 +402,8 @@ GlCore::GlCore() {
 }
 
 GlCore::~GlCore() {
-    for (GpuMesh& g : meshes_) FreeMesh(g);
-    for (GpuMesh& g : coarse_) FreeMesh(g);
+    for (auto& cut : meshes_)
+        for (GpuMesh& g : cut) FreeMesh(g);
     for (StaticMesh& m : static_) FreeMesh(m.mesh);
     if (casters_.mesh.vao) FreeMesh(casters_.mesh);
     glDeleteBuffers(1, &instanceVbo_);
@@ -425,25 +430,66 @@ void GlCore::BeginPassList(const Matrix4x4& viewProj) {
     passPlanes_ = ViewPlanes(viewProj);
 }
 
+ViewDetail ViewDetail::Of(const Matrix4x4& viewProj, const Matrix4x4& proj, int heightPixels) {
+    return {{viewProj.Get(3, 0), viewProj.Get(3, 1), viewProj.Get(3, 2), viewProj.Get(3, 3)},
+            proj.Get(1, 1) * static_cast<float>(heightPixels) * 0.5f};
+}
+
+namespace {
+
+// The radius of the sphere round an instance: the shape's, scaled by the matrix's longest axis.
+float InstanceRadius(float shapeRadius, const float* m) {
+    const float scale2 = std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
+                                   m[8] * m[8] + m[9] * m[9] + m[10] * m[10]});
+    return shapeRadius * std::sqrt(scale2);
+}
+
+// The coarsest cut that draws a round shape within a sphere at `centre` (x, y, z) of radius r as round as a true
+// one in the view.
+MeshCut CutInView(const ViewDetail& view, const float* centre, float r) {
+    const Vector4& d = view.depthRow;
+    const float w = d.x * centre[0] + d.y * centre[1] + d.z * centre[2] + d.w;
+    // Nearer than its own radius to a perspective camera, part of it may fill the view (an orthographic
+    // view's w is 1 everywhere).
+    const bool perspective = d.x != 0 || d.y != 0 || d.z != 0;
+    if (w <= (perspective ? r : 0.0f)) return MeshCut::Fine;
+    const float pixels = r * view.pixelsPerUnit / w;
+    static const float kCoarse = RoundBelowPixels(MeshCut::Coarse), kMedium = RoundBelowPixels(MeshCut::Medium);
+    return pixels < kCoarse ? MeshCut::Coarse : (pixels < kMedium ? MeshCut::Medium : MeshCut::Fine);
+}
+
+}  // namespace
+
+MeshCut GlCore::CutFor(PrimitiveType shape, const MeshBatcher::Instance& instance, const ViewDetail& view) const {
+    const auto s = static_cast<size_t>(shape);
+    if (!round_[s] || view.pixelsPerUnit <= 0) return MeshCut::Fine;
+    return CutInView(view, instance.model + 12, InstanceRadius(shapeRadius_[s], instance.model));
+}
+
 MeshBatcher::ShapeRange GlCore::AddToPassList(PrimitiveType shape, uint32_t first, uint32_t count,
-                                              const std::vector<uint8_t>* wanted) {
+                                              const std::vector<uint8_t>* wanted, const ViewDetail& view) {
     MeshBatcher::ShapeRange range{shape, static_cast<uint32_t>(pass_.size()), 0};
     if (!frameInstances_) return range;
-    const float radius = shapeRadius_[static_cast<size_t>(shape)];
+    const auto s = static_cast<size_t>(shape);
+    const bool mayBeCoarser = round_[s] && view.pixelsPerUnit > 0;
+    for (auto& list : passCut_) list.clear();
     for (uint32_t i = first; i < first + count && i < frameInstances_->size(); ++i) {
         if (wanted && (i >= wanted->size() || !(*wanted)[i])) continue;
         const MeshBatcher::Instance& instance = (*frameInstances_)[i];
         const float* m = instance.model;
-        // The sphere round the shape, scaled by the matrix's longest axis.
-        const float scale2 = std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
-                                       m[8] * m[8] + m[9] * m[9] + m[10] * m[10]});
-        const float r = radius * std::sqrt(scale2);
+        const float r = InstanceRadius(shapeRadius_[s], m);
         const bool seen = std::ranges::all_of(
             passPlanes_, [&](const Vector4& p) { return p.x * m[12] + p.y * m[13] + p.z * m[14] + p.w >= -r; });
         if (!seen) continue;
-        pass_.push_back(instance);
+        const MeshCut cut = mayBeCoarser ? CutInView(view, m + 12, r) : MeshCut::Fine;
+        if (cut == MeshCut::Fine)
+            pass_.push_back(instance);
+        else
+            passCut_[static_cast<size_t>(cut) - 1].push_back(instance);
+        ++range.byCut[static_cast<size_t>(cut)];
         ++range.count;
     }
+    for (const auto& list : passCut_) pass_.insert(pass_.end(), list.begin(), list.end());
     return range;
 }
 
@@ -454,10 +500,10 @@ void GlCore::UploadPassList() {
                  GL_STREAM_DRAW);
 }
 
-void GlCore::DrawInstances(PrimitiveType type, uint32_t first, uint32_t count, RenderStats& stats, bool coarse,
+void GlCore::DrawInstances(PrimitiveType type, uint32_t first, uint32_t count, RenderStats& stats, MeshCut cut,
                            InstanceList list) {
     if (count == 0) return;
-    const GpuMesh& g = (coarse ? coarse_ : meshes_)[static_cast<size_t>(type)];
+    const GpuMesh& g = meshes_[static_cast<size_t>(cut)][static_cast<size_t>(type)];
     glBindVertexArray(g.vao);
     glBindBuffer(GL_ARRAY_BUFFER, list == InstanceList::Pass ? passVbo_ : instanceVbo_);
     constexpr GLsizei stride = sizeof(MeshBatcher::Instance);

@@ -58,6 +58,14 @@ enum class BlendMode { Alpha, Additive };
 /// The six planes of a view volume, facing in, with normals of unit length.
 std::array<Vector4, 6> ViewPlanes(const Matrix4x4& viewProj);
 
+/// How large a view shows things: enough to tell how finely a round shape must be cut to look round.
+struct ViewDetail {
+    Vector4 depthRow{};       ///< the last row of the view's world → clip matrix: a point's w, its depth
+    float pixelsPerUnit = 0;  ///< pixels a metre spans at w = 1 (0: everything is cut finely)
+    /// Of a view (world → clip `viewProj`, its projection `proj`) drawn `heightPixels` high.
+    static ViewDetail Of(const Matrix4x4& viewProj, const Matrix4x4& proj, int heightPixels);
+};
+
 /// How the mesh program reads the sun's shadow map: not at all, softly over 3 x 3 texels, or over 2 x 2.
 enum class MeshShadows { None, Soft, Hard };
 
@@ -92,9 +100,12 @@ public:
     /// Where DrawInstances reads instances: the frame's, or the last pass list put on the GPU.
     enum class InstanceList { Frame, Pass };
     /// Draws instances [first, first + count) of a list as a built-in shape, with the mesh program and
-    /// surface uniforms that are set; `coarse`: its round parts with fewer sides (shadows).
-    void DrawInstances(PrimitiveType type, uint32_t first, uint32_t count, RenderStats& stats, bool coarse = false,
-                       InstanceList list = InstanceList::Frame);
+    /// surface uniforms that are set, its round parts cut as asked.
+    void DrawInstances(PrimitiveType type, uint32_t first, uint32_t count, RenderStats& stats,
+                       MeshCut cut = MeshCut::Fine, InstanceList list = InstanceList::Frame);
+    /// The coarsest cut of a shape whose outline an instance of it shows within half a pixel of the true one in
+    /// a view (Fine for shapes without round parts, and in a view without a pixel size).
+    MeshCut CutFor(PrimitiveType shape, const MeshBatcher::Instance& instance, const ViewDetail& view) const;
     /// Starts a pass list: the frame's instances that can reach into the view volume of this matrix (world →
     /// clip space, perspective or orthographic), added a range at a time.
     void BeginPassList(const Matrix4x4& viewProj);
@@ -102,9 +113,9 @@ public:
     float ShapeRadius(PrimitiveType shape) const { return shapeRadius_[static_cast<size_t>(shape)]; }
     /// Adds those of the frame's instances [first, first + count), of this shape, that can reach into the
     /// pass's view and, given `wanted` (a flag per frame instance), are wanted; where they lie in the pass list
-    /// (their count may be 0).
+    /// (their count may be 0), sorted by the cut `view` asks for (CutFor), the finest first.
     MeshBatcher::ShapeRange AddToPassList(PrimitiveType shape, uint32_t first, uint32_t count,
-                                          const std::vector<uint8_t>* wanted = nullptr);
+                                          const std::vector<uint8_t>* wanted = nullptr, const ViewDetail& view = {});
     /// Puts the pass list on the GPU.
     void UploadPassList();
     /// Takes the static batches and their shadow casters to the GPU when their version differs from the
@@ -181,13 +192,14 @@ private:
     std::unique_ptr<ShaderProgram> depth_, depthCopy_, sky_, sprite_;
     GLint depthViewProj_ = -1;
     std::array<MeshUniforms, 3> meshUniforms_{};
-    std::array<GpuMesh, kPrimitiveShapes> meshes_{};
-    std::array<GpuMesh, kPrimitiveShapes> coarse_{};  // the same shapes cut more coarsely
+    std::array<std::array<GpuMesh, kPrimitiveShapes>, kMeshCuts> meshes_{};  // by cut, then shape
     GLuint instanceVbo_ = 0;
     const std::vector<MeshBatcher::Instance>* frameInstances_ = nullptr;
     std::array<float, kPrimitiveShapes> shapeRadius_{};  // of the sphere round each built-in shape, at the origin
+    std::array<bool, kPrimitiveShapes> round_{};         // the shape's cuts differ
     GLuint passVbo_ = 0;
     std::vector<MeshBatcher::Instance> pass_;
+    std::array<std::vector<MeshBatcher::Instance>, kMeshCuts - 1> passCut_;  // scratch: the range's coarser ones
     std::array<Vector4, 6> passPlanes_{};  // of the pass's view volume, facing in, normals of unit length
     std::vector<StaticMesh> static_;
     StaticMesh casters_;                 // every static shadow caster

@@ -287,7 +287,7 @@ void GlRenderer::DrawShadowMap(float aspect) {
                 passRanges_.push_back(core_.AddToPassList(r.shape, r.first, r.count, &castsIntoView_));
             core_.UploadPassList();
             for (const MeshBatcher::ShapeRange& r : passRanges_)
-                core_.DrawInstances(r.shape, r.first, r.count, stats_, true, GlCore::InstanceList::Pass);
+                core_.DrawInstances(r.shape, r.first, r.count, stats_, MeshCut::Coarse, GlCore::InstanceList::Pass);
             glDisable(GL_SCISSOR_TEST);
         }
     } else {
@@ -297,7 +297,7 @@ void GlRenderer::DrawShadowMap(float aspect) {
         stats_.staticShadowDrawn = true;
         movingShadow_ = {0, 0, size, size};  // everything is drawn over the kept copy, anywhere
         for (const MeshBatcher::Group& g : batcher_.orderedGroups())
-            if (!g.key.transparent) core_.DrawInstances(g.shape, g.first, g.count, stats_, true);
+            if (!g.key.transparent) core_.DrawInstances(g.shape, g.first, g.count, stats_, MeshCut::Coarse);
     }
     stats_.shadowDrawCalls = stats_.drawCalls - before;
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -450,6 +450,7 @@ void GlRenderer::DrawCamera(Camera& camera, float aspect) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     cameraPos_ = camera.transform()->position();
+    viewDetail_ = ViewDetail::Of(viewProj, proj, sceneHeight_);
     DrawOpaqueMeshes(viewProj);
     if (skyLater) DrawSky(camera, view, proj);
     DrawOrderedMeshes(viewProj);
@@ -570,7 +571,7 @@ void GlRenderer::DrawOpaqueMeshes(const Matrix4x4& viewProj) {
     if (batching_) {
         core_.BeginPassList(viewProj);
         for (const MeshBatcher::Group& g : groups)
-            passRanges_.push_back(core_.AddToPassList(g.shape, g.first, g.count));
+            passRanges_.push_back(core_.AddToPassList(g.shape, g.first, g.count, nullptr, viewDetail_));
         core_.UploadPassList();
     }
     for (size_t i = 0; i < groups.size(); ++i) {
@@ -578,13 +579,28 @@ void GlRenderer::DrawOpaqueMeshes(const Matrix4x4& viewProj) {
         if (batching_ && passRanges_[i].count == 0) continue;
         CullBackFaces(!g.twoSided);
         UseSurface(g.key, g.texture);
-        if (batching_)
-            core_.DrawInstances(g.shape, passRanges_[i].first, passRanges_[i].count, stats_, false,
-                                GlCore::InstanceList::Pass);
-        else
-            core_.DrawInstances(g.shape, g.first, g.count, stats_);
+        if (batching_) {
+            uint32_t first = passRanges_[i].first;
+            for (size_t cut = 0; cut < kMeshCuts; ++cut) {
+                const uint32_t count = passRanges_[i].byCut[cut];
+                core_.DrawInstances(g.shape, first, count, stats_, static_cast<MeshCut>(cut),
+                                    GlCore::InstanceList::Pass);
+                first += count;
+            }
+        } else {
+            DrawGroup(g);
+        }
     }
     CullBackFaces(false);
+}
+
+void GlRenderer::DrawGroup(const MeshBatcher::Group& g) {
+    const std::vector<MeshBatcher::Instance>& instances = batcher_.instances();
+    // The finest cut any of them needs.
+    MeshCut cut = g.fineCut || g.first + g.count > instances.size() ? MeshCut::Fine : MeshCut::Coarse;
+    for (uint32_t i = g.first; cut != MeshCut::Fine && i < g.first + g.count; ++i)
+        cut = std::min(cut, core_.CutFor(g.shape, instances[i], viewDetail_));
+    core_.DrawInstances(g.shape, g.first, g.count, stats_, cut);
 }
 
 void GlRenderer::DrawOrderedMeshes(const Matrix4x4& viewProj) {
@@ -595,7 +611,7 @@ void GlRenderer::DrawOrderedMeshes(const Matrix4x4& viewProj) {
     for (const MeshBatcher::Group& g : batcher_.orderedGroups()) {
         CullBackFaces(!g.twoSided);
         UseSurface(g.key, g.texture);
-        core_.DrawInstances(g.shape, g.first, g.count, stats_);
+        DrawGroup(g);
     }
     CullBackFaces(false);
 }

@@ -108,6 +108,8 @@ private:
     void UseSurface(const SurfaceKey& key, const std::shared_ptr<Texture>& texture);
     void DrawOpaqueMeshes(const Matrix4x4& viewProj);
     void DrawOrderedMeshes(const Matrix4x4& viewProj);
+    // Draws a group of the frame's instances with the coarsest cut that shows each of them as round as the fine one.
+    void DrawGroup(const MeshBatcher::Group& g);
     void DrawEffects(Camera& camera, const Matrix4x4& viewProj);
     void DrawUi(Vector2 screen);
     // The number of a clip among this frame's (0: none).
@@ -123,7 +125,8 @@ private:
     MeshBatcher batcher_;
     bool batching_ = true;
     bool faceCulling_ = true;
-    Vector3 cameraPos_;  // the camera being drawn, for the fog
+    Vector3 cameraPos_;      // the camera being drawn, for the fog
+    ViewDetail viewDetail_;  // how large it shows things, for how finely round shapes are cut
     Fonts fonts_;
     bool fontsLoaded_ = false;
     Target frame_;  // the whole frame at the screen's size, when it is not drawn into the window

@@ -13,8 +13,7 @@ struct Detail {
     int segments;
     int rings;
 };
-constexpr Detail kFine{24, 16};
-constexpr Detail kCoarse{10, 6};  // for shadows: their outline needs few sides
+constexpr std::array<Detail, kMeshCuts> kCuts{{{24, 16}, {16, 10}, {10, 6}}};  // by MeshCut
 
 void AddQuad(MeshData& m, Vector3 origin, Vector3 right, Vector3 up, Vector3 normal) {
     const uint32_t base = static_cast<uint32_t>(m.vertices.size());
@@ -187,14 +186,21 @@ bool IsClosed(const MeshData& mesh) {
     return volume > 0;
 }
 
-const MeshData& BuiltinMesh(PrimitiveType type) {
-    static const std::array<MeshData, kPrimitiveShapes> meshes = BuildAll(kFine);
-    return meshes[static_cast<size_t>(type)];
+const MeshData& BuiltinMesh(PrimitiveType type, MeshCut cut) {
+    static const std::array<std::array<MeshData, kPrimitiveShapes>, kMeshCuts> meshes = [] {
+        std::array<std::array<MeshData, kPrimitiveShapes>, kMeshCuts> all;
+        for (size_t c = 0; c < kMeshCuts; ++c) all[c] = BuildAll(kCuts[c]);
+        return all;
+    }();
+    return meshes[static_cast<size_t>(cut)][static_cast<size_t>(type)];
 }
 
-const MeshData& CoarseMesh(PrimitiveType type) {
-    static const std::array<MeshData, kPrimitiveShapes> meshes = BuildAll(kCoarse);
-    return meshes[static_cast<size_t>(type)];
+float RoundBelowPixels(MeshCut cut) {
+    // A circle cut into n sides strays from the true one by at most 1 - cos(pi / n) of its radius; a ring of
+    // the sphere from pole to pole has twice as many sides as rings.
+    const Detail d = kCuts[static_cast<size_t>(cut)];
+    const int sides = std::min(d.segments, 2 * d.rings);
+    return 0.5f / (1 - Mathf::Cos(Mathf::PI / static_cast<float>(sides)));
 }
 
 }  // namespace mm

@@ -38,9 +38,19 @@ struct MeshData {
 /// seen from in front (as a screen shows it: the space is left-handed, x right, y up, z ahead).
 bool IsClosed(const MeshData& mesh);
 
-/// The shape's triangles (built once, then shared).
-const MeshData& BuiltinMesh(PrimitiveType type);
-/// The same shape with round parts cut into fewer sides (within the fine shape), for shadows.
-const MeshData& CoarseMesh(PrimitiveType type);
+/// How finely the round parts of a shape are cut: Fine, Medium for what looks small in the view, Coarse for
+/// shadows and what looks smaller still. Each cut lies within the finer ones; shapes without round parts are
+/// the same in every cut.
+enum class MeshCut { Fine, Medium, Coarse };
+inline constexpr size_t kMeshCuts = 3;
+
+/// The shape's triangles in a cut (built once, then shared).
+const MeshData& BuiltinMesh(PrimitiveType type, MeshCut cut = MeshCut::Fine);
+/// The cut for shadows: round parts with few sides.
+inline const MeshData& CoarseMesh(PrimitiveType type) {
+    return BuiltinMesh(type, MeshCut::Coarse);
+}
+/// The radius in pixels below which round parts of a cut show an outline within half a pixel of a true circle.
+float RoundBelowPixels(MeshCut cut);
 
 }  // namespace mm

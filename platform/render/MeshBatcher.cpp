@@ -209,20 +209,21 @@ void MeshBatcher::AddParts(MeshRenderer& r, bool grouped) {
     if (r.model) {
         for (const ModelPart& part : r.model->parts)
             AddInstance(part.shape, world * part.LocalMatrix(),
-                        r.MaterialForSlot(static_cast<size_t>(part.material)).get(), grouped);
+                        r.MaterialForSlot(static_cast<size_t>(part.material)).get(), grouped, r.isStatic);
     } else {
-        AddInstance(r.mesh, world, r.MaterialForSlot(0).get(), grouped);
+        AddInstance(r.mesh, world, r.MaterialForSlot(0).get(), grouped, r.isStatic);
     }
 }
 
-void MeshBatcher::AddInstance(PrimitiveType shape, const Matrix4x4& world, const Material* m, bool grouped) {
+void MeshBatcher::AddInstance(PrimitiveType shape, const Matrix4x4& world, const Material* m, bool grouped,
+                              bool fineCut) {
     std::shared_ptr<Texture> texture;
     const SurfaceKey key = KeyOf(m, &texture);
     Instance data;
     WriteInstance(data, world);
     const bool twoSided = key.transparent || !OneSided(BuiltinMesh(shape), world);
     if (!grouped || key.transparent) {
-        ordered_.push_back({shape, key, std::move(texture), 0, 1, twoSided});
+        ordered_.push_back({shape, key, std::move(texture), 0, 1, twoSided, fineCut});
         orderedData_.push_back(data);
         return;
     }

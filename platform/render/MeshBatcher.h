@@ -9,6 +9,7 @@
 //    one, after everything opaque, in hierarchy order.
 // With batching off, every part is drawn on its own in hierarchy order, as a plain renderer does: the
 // picture the batched drawing must match.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
@@ -59,6 +60,9 @@ public:
         /// Both faces of its triangles must be drawn: the shape is open, the surface lets what is behind show
         /// through, or an instance is mirrored or squashed flat (its triangles no longer face out).
         bool twoSided = false;
+        /// A part of a static renderer drawn on its own: cut finely however small it looks, as it is in the
+        /// merged geometry when batching.
+        bool fineCut = false;
     };
     /// The instances of every opaque group of one shape, which lie side by side: whatever their surfaces,
     /// they cast their shadow in one draw.
@@ -67,6 +71,8 @@ public:
         uint32_t first = 0;
         uint32_t count = 0;
         bool twoSided = false;  ///< one of its groups is
+        /// In a pass list: how many of them are drawn with each cut, in that order (the finest first).
+        std::array<uint32_t, kMeshCuts> byCut{};
     };
     /// Static parts of one surface, merged in world space (normals by the normal matrix, unnormalised). Every
     /// triangle faces out: those of mirrored parts are turned round, and those of open shapes (or parts squashed
@@ -133,7 +139,7 @@ private:
     bool MemberStillValid(Member& m);
     void RebuildStatic();
     void AddParts(MeshRenderer& r, bool grouped);
-    void AddInstance(PrimitiveType shape, const Matrix4x4& world, const Material* m, bool grouped);
+    void AddInstance(PrimitiveType shape, const Matrix4x4& world, const Material* m, bool grouped, bool fineCut);
 
     std::vector<StaticBatch> batches_;
     StaticBatch casters_;

@@ -97,6 +97,50 @@ TEST_F(GlDrawTest, BatchedDrawingGivesThePictureOfPlainDrawing) {
     RenderSettings::Reset();
 }
 
+TEST_F(GlDrawTest, RoundShapesSmallInTheViewAreCutIntoFewerSidesBatchedOrNot) {
+    // One unit shape straight ahead of the camera (5 m from it at z = 0), alone in the frame: no shadow map.
+    // A ball 5 m away is about 31 pixels across on this screen's 180 rows; a shape counts as large as the
+    // sphere round it (a pillar two high as a ball 2.2 across).
+    render::CurrentRenderQuality().shadows = false;
+    struct Case {
+        const char* what;
+        PrimitiveType shape;
+        float z;
+        bool isStatic;
+        MeshCut cut;
+        float scale = 1;
+    };
+    const Case cases[] = {
+        {"a ball 2 m away", PrimitiveType::Sphere, -3, false, MeshCut::Fine},
+        {"a ball 5 m away", PrimitiveType::Sphere, 0, false, MeshCut::Medium},
+        {"a ball 15 m away", PrimitiveType::Sphere, 10, false, MeshCut::Coarse},
+        {"a capsule 25 m away", PrimitiveType::Capsule, 20, false, MeshCut::Coarse},
+        {"a pillar 15 m away", PrimitiveType::Cylinder, 10, false, MeshCut::Medium},
+        {"a box 15 m away, one cut", PrimitiveType::Cube, 10, false, MeshCut::Fine},
+        {"a ball 15 m away, four times as large", PrimitiveType::Sphere, 10, false, MeshCut::Medium, 4},
+        // Merged into the static geometry when batching, and drawn in the depth pass too: as finely plainly.
+        {"a static ball 15 m away", PrimitiveType::Sphere, 10, true, MeshCut::Fine},
+    };
+    for (const Case& c : cases) {
+        auto* r = Make<MeshRenderer>("Shape", {0, 0, c.z});
+        r->mesh = c.shape;
+        r->isStatic = c.isStatic;
+        r->transform()->SetLocalScale(Vector3::one() * c.scale);
+        r->SetSharedMaterial(Material::Make("Lit", Color::white()));
+        const int triangles = static_cast<int>(BuiltinMesh(c.shape, c.cut).indices.size() / 3);
+        std::vector<uint8_t> plain;
+        int plainCalls = 0, batchedCalls = 0;
+        if (!DrawPlainThenBatched(plain, plainCalls, batchedCalls)) GTEST_SKIP() << skipWhy;
+        EXPECT_EQ(renderer->stats().triangles, triangles * (c.isStatic ? 2 : 1)) << c.what << ", batched";
+        EXPECT_EQ(PixelsDifferingFrom(plain, 2), 0) << c.what << ": batched and plain pictures";
+        renderer->SetBatching(false);
+        ASSERT_TRUE(Draw());
+        EXPECT_EQ(renderer->stats().triangles, triangles) << c.what << ", plainly";
+        renderer->SetBatching(true);
+        engine.DestroyImmediate(r->gameObject());
+    }
+}
+
 TEST_F(GlDrawTest, LeavingOutBackFacesKeepsThePictureAndOpenShapesShowBothSides) {
     // Round and square shapes under a low sun, some mirrored, moving and static, over a static floor they
     // cast shadows on; two planes overhead seen from below and a quad from the side it faces.

@@ -34,6 +34,9 @@ TEST(MeshClosedTest, OnlyShapesThatShutASpaceInWithTheirFacesOutAreClosed) {
         {"sphere", BuiltinMesh(PrimitiveType::Sphere), true},
         {"capsule", BuiltinMesh(PrimitiveType::Capsule), true},
         {"cylinder", BuiltinMesh(PrimitiveType::Cylinder), true},
+        {"medium sphere", BuiltinMesh(PrimitiveType::Sphere, MeshCut::Medium), true},
+        {"medium capsule", BuiltinMesh(PrimitiveType::Capsule, MeshCut::Medium), true},
+        {"medium cylinder", BuiltinMesh(PrimitiveType::Cylinder, MeshCut::Medium), true},
         {"coarse sphere", CoarseMesh(PrimitiveType::Sphere), true},
         {"coarse capsule", CoarseMesh(PrimitiveType::Capsule), true},
         {"coarse cylinder", CoarseMesh(PrimitiveType::Cylinder), true},
@@ -66,12 +69,14 @@ TEST(MeshClosedTest, OnlyShapesThatShutASpaceInWithTheirFacesOutAreClosed) {
         {"nothing", MeshData{}, false},
     };
     for (const Case& c : cases) EXPECT_EQ(IsClosed(c.mesh), c.closed) << c.name;
-    // The shapes carry the answer from when they were built.
-    for (size_t i = 0; i < kPrimitiveShapes; ++i) {
-        const auto shape = static_cast<PrimitiveType>(i);
-        EXPECT_EQ(BuiltinMesh(shape).closed, IsClosed(BuiltinMesh(shape))) << i;
-        EXPECT_EQ(CoarseMesh(shape).closed, IsClosed(CoarseMesh(shape))) << i;
-    }
+    // The shapes carry the answer from when they were built, the same in every cut: which faces a shape's
+    // parts leave out is decided once for all its cuts.
+    for (size_t i = 0; i < kPrimitiveShapes; ++i)
+        for (size_t c = 0; c < kMeshCuts; ++c) {
+            const MeshData& mesh = BuiltinMesh(static_cast<PrimitiveType>(i), static_cast<MeshCut>(c));
+            EXPECT_EQ(mesh.closed, IsClosed(mesh)) << "shape " << i << ", cut " << c;
+            EXPECT_EQ(mesh.closed, BuiltinMesh(static_cast<PrimitiveType>(i)).closed) << "shape " << i << ", cut " << c;
+        }
 }
 
 }  // namespace
