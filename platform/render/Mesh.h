@@ -39,8 +39,8 @@ struct MeshData {
 bool IsClosed(const MeshData& mesh);
 
 /// How finely the round parts of a shape are cut: Fine, Medium for what looks small in the view, Coarse for
-/// shadows and what looks smaller still. Each cut lies within the finer ones; shapes without round parts are
-/// the same in every cut.
+/// shadows and what looks smaller still. The corners of every cut lie on the true round surface; shapes without
+/// round parts are the same in every cut.
 enum class MeshCut { Fine, Medium, Coarse };
 inline constexpr size_t kMeshCuts = 3;
 
