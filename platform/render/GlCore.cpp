@@ -435,14 +435,14 @@ ViewDetail ViewDetail::Of(const Matrix4x4& viewProj, const Matrix4x4& proj, int 
             proj.Get(1, 1) * static_cast<float>(heightPixels) * 0.5f};
 }
 
-namespace {
-
-// The radius of the sphere round an instance: the shape's, scaled by the matrix's longest axis.
-float InstanceRadius(float shapeRadius, const float* m) {
+float GlCore::InstanceRadius(PrimitiveType shape, const MeshBatcher::Instance& instance) const {
+    const float* m = instance.model;
     const float scale2 = std::max({m[0] * m[0] + m[1] * m[1] + m[2] * m[2], m[4] * m[4] + m[5] * m[5] + m[6] * m[6],
                                    m[8] * m[8] + m[9] * m[9] + m[10] * m[10]});
-    return shapeRadius * std::sqrt(scale2);
+    return shapeRadius_[static_cast<size_t>(shape)] * std::sqrt(scale2);
 }
+
+namespace {
 
 // The coarsest cut that draws a round shape within a sphere at `centre` (x, y, z) of radius r as round as a true
 // one in the view.
@@ -461,23 +461,21 @@ MeshCut CutInView(const ViewDetail& view, const float* centre, float r) {
 }  // namespace
 
 MeshCut GlCore::CutFor(PrimitiveType shape, const MeshBatcher::Instance& instance, const ViewDetail& view) const {
-    const auto s = static_cast<size_t>(shape);
-    if (!round_[s] || view.pixelsPerUnit <= 0) return MeshCut::Fine;
-    return CutInView(view, instance.model + 12, InstanceRadius(shapeRadius_[s], instance.model));
+    if (!round_[static_cast<size_t>(shape)] || view.pixelsPerUnit <= 0) return MeshCut::Fine;
+    return CutInView(view, instance.model + 12, InstanceRadius(shape, instance));
 }
 
 MeshBatcher::ShapeRange GlCore::AddToPassList(PrimitiveType shape, uint32_t first, uint32_t count,
                                               const std::vector<uint8_t>* wanted, const ViewDetail& view) {
     MeshBatcher::ShapeRange range{shape, static_cast<uint32_t>(pass_.size()), 0};
     if (!frameInstances_) return range;
-    const auto s = static_cast<size_t>(shape);
-    const bool mayBeCoarser = round_[s] && view.pixelsPerUnit > 0;
+    const bool mayBeCoarser = round_[static_cast<size_t>(shape)] && view.pixelsPerUnit > 0;
     for (auto& list : passCut_) list.clear();
     for (uint32_t i = first; i < first + count && i < frameInstances_->size(); ++i) {
         if (wanted && (i >= wanted->size() || !(*wanted)[i])) continue;
         const MeshBatcher::Instance& instance = (*frameInstances_)[i];
         const float* m = instance.model;
-        const float r = InstanceRadius(shapeRadius_[s], m);
+        const float r = InstanceRadius(shape, instance);
         const bool seen = std::ranges::all_of(
             passPlanes_, [&](const Vector4& p) { return p.x * m[12] + p.y * m[13] + p.z * m[14] + p.w >= -r; });
         if (!seen) continue;

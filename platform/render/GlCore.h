@@ -109,8 +109,9 @@ public:
     /// Starts a pass list: the frame's instances that can reach into the view volume of this matrix (world →
     /// clip space, perspective or orthographic), added a range at a time.
     void BeginPassList(const Matrix4x4& viewProj);
-    /// The radius of the sphere round a built-in shape at its origin (every cut of it lies within it).
-    float ShapeRadius(PrimitiveType shape) const { return shapeRadius_[static_cast<size_t>(shape)]; }
+    /// The radius of the sphere round an instance of a built-in shape, at its origin (every cut of it lies within
+    /// it): the shape's own, scaled by the instance's longest axis.
+    float InstanceRadius(PrimitiveType shape, const MeshBatcher::Instance& instance) const;
     /// Adds those of the frame's instances [first, first + count), of this shape, that can reach into the
     /// pass's view and, given `wanted` (a flag per frame instance), are wanted; where they lie in the pass list
     /// (their count may be 0), sorted by the cut `view` asks for (CutFor), the finest first.

@@ -317,13 +317,9 @@ GlRenderer::TexelRect GlRenderer::MovingCastersReach(int size, const std::array<
     castsIntoView_.assign(instances.size(), 0);
     auto forEachShape = [&](auto fn) {
         for (const MeshBatcher::ShapeRange& r : batcher_.opaqueShapes()) {
-            const float radius = core_.ShapeRadius(r.shape);
             for (uint32_t i = r.first; i < r.first + r.count && i < instances.size(); ++i) {
                 const float* t = instances[i].model;
-                const float scale2 =
-                    std::max({t[0] * t[0] + t[1] * t[1] + t[2] * t[2], t[4] * t[4] + t[5] * t[5] + t[6] * t[6],
-                              t[8] * t[8] + t[9] * t[9] + t[10] * t[10]});
-                fn(i, Vector3(t[12], t[13], t[14]), radius * std::sqrt(scale2));
+                fn(i, Vector3(t[12], t[13], t[14]), core_.InstanceRadius(r.shape, instances[i]));
             }
         }
     };
